@@ -1,0 +1,26 @@
+#pragma once
+// An applicant list scanned out of a free-text file: names of letters, each followed
+// somewhere further on by a score of digits, commas and full stops.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/ListPane.h"
+
+namespace vr {
+
+// The list lines ("%-5d" number, "%-7s" score, name) of a text whose line breaks are already
+// CR LF; removes "реком." and "умовно" first.
+std::vector<std::string> ScanEntries(std::string_view text);
+
+// A file's bytes as the import reads them: valid UTF-8 holding a non-ASCII character (or
+// starting with a byte-order mark) is converted to Windows-1251; anything else is kept.
+std::string DecodeListFile(std::string_view raw);
+
+// Loads `name` (Windows-1251, taken against the current directory) into the pane and
+// replaces it by the scanned list lines. A file that cannot be opened throws FileError and
+// leaves the pane as it was.
+void LoadListFromFile(ListPane& pane, const std::string& name);
+
+}  // namespace vr

@@ -1,0 +1,43 @@
+#pragma once
+// The specialty catalogue: one entry per row of the institution's catalogue page.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "site/PageSource.h"
+
+namespace vr {
+
+struct TSourceSingle {
+    std::string Url;    // SiteRoot + "/2010" + the row's path
+    std::string Title;  // name + " (" + faculty + ")"
+    std::int32_t Total = 0;
+    std::int32_t Budget = 0;
+};
+
+using TSource = std::vector<TSourceSingle>;
+
+// Reads the catalogue table of `page` into `count` and `entries`. On a number error
+// (ConvertError) both stay as they are at that moment, the failing row included.
+void ParseCatalogue(std::string_view page, const std::string& siteRoot, std::int32_t& count,
+                    TSource& entries);
+
+// Fetches the catalogue page and parses it; a failed fetch leaves both untouched.
+void LoadSources(std::int32_t& count, TSource& entries, const std::string& address,
+                 const std::string& siteRoot, const PageSource& fetch);
+
+// What FillBox needs of a selector.
+class ItemBox {
+public:
+    virtual ~ItemBox() = default;
+    // Empties both the item list and the edit text, raising no change event.
+    virtual void ClearItems() = 0;
+    virtual void AddItem(const std::string& title) = 0;
+};
+
+// Empties the box and adds the titles of the first `count` entries, entry 0 first.
+void FillBox(ItemBox& box, std::int32_t count, const TSource& entries);
+
+}  // namespace vr

@@ -1,0 +1,38 @@
+#pragma once
+// The window's one HTTP client. Plain HTTP/1.1 GET over one reused connection (libcurl),
+// with the exact request lines the admissions site is used to, an in-memory cookie store,
+// addresses relative to the previous request, redirects treated as failures, and a bounded
+// retry loop.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace vr {
+
+struct HttpLimits {
+    std::chrono::milliseconds connectTimeout{10'000};
+    std::chrono::milliseconds stallTimeout{20'000};  // no byte for this long fails the attempt
+    int maxAttempts = 5;
+    std::chrono::milliseconds firstPause{250};  // pause before the 2nd attempt, growing
+    std::chrono::milliseconds maxPause{2'000};
+    std::chrono::milliseconds totalBudget{30'000};  // one fetch in all
+};
+
+class HttpClient {
+public:
+    explicit HttpClient(HttpLimits limits = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The body of the page, never empty. Repeats the request until it has a body; when the
+    // bound is reached throws std::runtime_error "Cannot load page "<address>": <reason>".
+    std::string FetchPage(const std::string& address);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vr
