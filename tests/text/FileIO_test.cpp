@@ -1,0 +1,252 @@
+#include "text/FileIO.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "TempFolder.h"
+#include "text/Cp1251.h"
+
+namespace vr {
+namespace {
+
+using namespace std::string_literals;
+using testing_text::CurrentFolder;
+using testing_text::TempFolder;
+
+std::string AllBytes() {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    return all;
+}
+
+void PutFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "(no FileError)";
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+// Writes the first `limit` bytes for real, then fails, as a full disk would.
+class FailingSink : public ByteSink {
+  public:
+    explicit FailingSink(std::size_t limit) : limit_(limit) {}
+    bool Write(int fd, std::string_view bytes) override {
+        const std::size_t n = std::min(limit_, bytes.size());
+        if (n > 0 && ::write(fd, bytes.data(), n) != static_cast<ssize_t>(n))
+            return false;
+        return n == bytes.size();
+    }
+
+  private:
+    std::size_t limit_;
+};
+
+class UmaskGuard {
+  public:
+    explicit UmaskGuard(mode_t mask) : saved_(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(saved_); }
+
+  private:
+    mode_t saved_;
+};
+
+TEST(FileIO, PathFrom1251IsUtf8) {
+    EXPECT_EQ(PathFrom1251(Utf8ToCp1251("Результаты поиска")).string(), "Результаты поиска");
+    EXPECT_EQ(PathFrom1251("a\x98.txt").string(), "a\xC2\x98.txt");
+}
+
+TEST(FileIO, FullPathIsLexical) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_directory_symlink(dir / "real", dir / "link");
+    CurrentFolder cwd(dir / "link");
+    // The current folder as the system reports it; links in it are not ours to undo.
+    const auto here = std::filesystem::current_path();
+    EXPECT_EQ(FullPath("in1.txt"), here / "in1.txt");
+    EXPECT_EQ(FullPath("sub/x.txt"), here / "sub/x.txt");
+    EXPECT_EQ(FullPath(dir / "link" / "x"), dir / "link" / "x");
+}
+
+TEST(FileIO, SystemErrorTextHasNoTrailingStop) {
+    EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
+    EXPECT_EQ(SystemErrorText(EISDIR), "Is a directory");
+    EXPECT_EQ(SystemErrorText(EACCES), "Permission denied");
+    for (int e = 1; e < 134; ++e) {
+        const std::string text = SystemErrorText(e);
+        ASSERT_FALSE(text.empty()) << e;
+        EXPECT_NE(text.back(), '.') << e;
+        EXPECT_NE(text.back(), ' ') << e;
+        EXPECT_NE(text.back(), '\n') << e;
+    }
+}
+
+TEST(FileIO, AllByteValuesRoundTrip) {
+    TempFolder dir;
+    const std::string bytes = AllBytes() + "\r\n" + AllBytes();
+    WriteWholeFileAtomic(dir / "all.bin", bytes);
+    EXPECT_EQ(ReadWholeFile(dir / "all.bin"), bytes);
+    EXPECT_EQ(std::filesystem::file_size(dir / "all.bin"), 514u);
+
+    WriteWholeFileAtomic(dir / "empty.txt", "");
+    EXPECT_EQ(ReadWholeFile(dir / "empty.txt"), "");
+    EXPECT_EQ(std::filesystem::file_size(dir / "empty.txt"), 0u);
+}
+
+TEST(FileIO, ReadsALargeFileWhole) {
+    TempFolder dir;
+    std::string big;
+    for (int k = 0; big.size() < 3'000'000; ++k)
+        big += std::to_string(k) + "\xC0\x98\r\n";
+    PutFile(dir / "big.txt", big);
+    EXPECT_EQ(ReadWholeFile(dir / "big.txt"), big);
+}
+
+TEST(FileIO, ReadFailures) {
+    TempFolder dir;
+    const std::string full = dir.path().string();
+    EXPECT_EQ(MessageOf([&] { ReadWholeFile(dir / "missing.txt"); }),
+              "Cannot open file \"" + full + "/missing.txt\". No such file or directory");
+    EXPECT_EQ(MessageOf([&] { ReadWholeFile(dir.path()); }),
+              "Cannot open file \"" + full + "\". Is a directory");
+    PutFile(dir / "plain", "x");
+    EXPECT_EQ(MessageOf([&] { ReadWholeFile(dir / "plain" / "in1.txt"); }),
+              "Cannot open file \"" + full + "/plain/in1.txt\". Not a directory");
+
+    // A relative name is shown with its full path; a Cyrillic name as UTF-8.
+    CurrentFolder cwd(dir.path());
+    const auto here = std::filesystem::current_path().string();
+    EXPECT_EQ(MessageOf([&] { ReadWholeFile("in1.txt"); }),
+              "Cannot open file \"" + here + "/in1.txt\". No such file or directory");
+    EXPECT_EQ(MessageOf([&] { ReadWholeFile(PathFrom1251(Utf8ToCp1251("список.txt"))); }),
+              "Cannot open file \"" + here + "/список.txt\". No such file or directory");
+}
+
+TEST(FileIO, ReadUnreadableFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not bind root";
+    TempFolder dir;
+    PutFile(dir / "secret.txt", "x");
+    std::filesystem::permissions(dir / "secret.txt", std::filesystem::perms::none);
+    EXPECT_EQ(MessageOf([&] { ReadWholeFile(dir / "secret.txt"); }),
+              "Cannot open file \"" + (dir / "secret.txt").string() + "\". Permission denied");
+}
+
+TEST(FileIO, NewFileGetsTheUsualModeAndNoTemporaryRemains) {
+    TempFolder dir;
+    UmaskGuard mask(022);
+    WriteWholeFileAtomic(dir / "new.txt", "abc");
+    EXPECT_EQ(ReadWholeFile(dir / "new.txt"), "abc");
+    EXPECT_EQ(ModeOf(dir / "new.txt"), 0644u);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.txt"});
+}
+
+TEST(FileIO, ReplacingKeepsTheExistingMode) {
+    TempFolder dir;
+    PutFile(dir / "old.txt", "old content");
+    ::chmod((dir / "old.txt").c_str(), 0600);
+    WriteWholeFileAtomic(dir / "old.txt", "new");
+    EXPECT_EQ(ReadWholeFile(dir / "old.txt"), "new");
+    EXPECT_EQ(ModeOf(dir / "old.txt"), 0600u);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.txt"});
+}
+
+TEST(FileIO, WriteFailureKeepsTheOldFile) {
+    TempFolder dir;
+    const std::string old = "line 1\r\nline 2\r\n";
+    PutFile(dir / "result.txt", old);
+    const std::string bytes(100'000, '\xE0');
+    for (std::size_t limit :
+         {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{99'999}}) {
+        FailingSink sink(limit);
+        EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "result.txt", bytes, &sink); }),
+                  "Stream write error")
+            << limit;
+        EXPECT_EQ(ReadWholeFile(dir / "result.txt"), old) << limit;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"result.txt"}) << limit;
+    }
+    // A failure on a new file leaves nothing at all.
+    FailingSink sink(10);
+    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "fresh.txt", bytes, &sink); }),
+              "Stream write error");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"result.txt"});
+}
+
+TEST(FileIO, CreateFailures) {
+    TempFolder dir;
+    const std::string full = dir.path().string();
+    std::filesystem::create_directory(dir / "folder");
+    PutFile(dir / "plain", "x");
+    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "folder", "x"); }),
+              "Cannot create file \"" + full + "/folder\". Is a directory");
+    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "missing" / "out.txt", "x"); }),
+              "Cannot create file \"" + full + "/missing/out.txt\". No such file or directory");
+    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "plain" / "out.txt", "x"); }),
+              "Cannot create file \"" + full + "/plain/out.txt\". Not a directory");
+    EXPECT_EQ(ReadWholeFile(dir / "plain"), "x");
+    EXPECT_TRUE(dir.Entries(dir / "folder").empty());
+
+    CurrentFolder cwd(dir.path());
+    const auto here = std::filesystem::current_path().string();
+    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic("missing/out.txt", "x"); }),
+              "Cannot create file \"" + here + "/missing/out.txt\". No such file or directory");
+}
+
+TEST(FileIO, RespectsReadOnlyFileAndFolder) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not bind root";
+    TempFolder dir;
+    PutFile(dir / "locked.txt", "keep");
+    ::chmod((dir / "locked.txt").c_str(), 0444);
+    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "locked.txt", "new"); }),
+              "Cannot create file \"" + (dir / "locked.txt").string() + "\". Permission denied");
+    EXPECT_EQ(ReadWholeFile(dir / "locked.txt"), "keep");
+
+    std::filesystem::create_directory(dir / "ro");
+    ::chmod((dir / "ro").c_str(), 0555);
+    EXPECT_EQ(
+        MessageOf([&] { WriteWholeFileAtomic(dir / "ro" / "out.txt", "x"); }),
+        "Cannot create file \"" + (dir / "ro" / "out.txt").string() + "\". Permission denied");
+    ::chmod((dir / "ro").c_str(), 0755);
+    EXPECT_TRUE(dir.Entries(dir / "ro").empty());
+}
+
+TEST(FileIO, TargetNameNearTheLimitOfOneName) {
+    TempFolder dir;
+    const std::string name = std::string(251, 'n') + ".txt";  // 255 bytes
+    WriteWholeFileAtomic(dir / name, "first");
+    WriteWholeFileAtomic(dir / name, "second");
+    EXPECT_EQ(ReadWholeFile(dir / name), "second");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{name});
+}
+
+TEST(FileIO, WritingThroughALinkReplacesTheFileItNames) {
+    TempFolder dir;
+    PutFile(dir / "real.txt", "old");
+    std::filesystem::create_symlink("real.txt", dir / "link.txt");
+    WriteWholeFileAtomic(dir / "link.txt", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(ReadWholeFile(dir / "real.txt"), "new");
+}
+
+}  // namespace
+}  // namespace vr
