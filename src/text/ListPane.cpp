@@ -29,7 +29,6 @@ void ListPane::Append(std::string_view line) {
     if (!text_.empty() && !EndsWithBreak(text_))
         text_ += "\r\n";
     const std::size_t offset = text_.size();
-    text_.reserve(offset + line.size() + 2);
     text_.append(line);
     text_ += "\r\n";
     IndexFrom(offset);
