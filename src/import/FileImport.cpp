@@ -1,0 +1,138 @@
+#include "import/FileImport.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "text/Cp1251.h"
+#include "text/FileIO.h"
+#include "text/TextOps.h"
+
+namespace vr {
+
+namespace {
+
+enum CharClass : std::uint8_t { kOther = 0, kLetter = 1, kScore = 2 };
+
+// One lookup per byte keeps the scan linear and branch-light on multi-megabyte files.
+constexpr std::array<std::uint8_t, 256> MakeClassTable() {
+    std::array<std::uint8_t, 256> table{};
+    table[0x27] = kLetter;  // the plain apostrophe belongs to names (Дем'ян)
+    for (unsigned char c : {0xAA, 0xAF, 0xB2, 0xB3, 0xBA, 0xBF}) {  // Є Ї І і є ї
+        table[c] = kLetter;
+    }
+    for (int c = 0xC0; c <= 0xFF; ++c) {  // А..Я, а..я
+        table[static_cast<std::size_t>(c)] = kLetter;
+    }
+    table[','] = kScore;
+    table['.'] = kScore;
+    for (int c = '0'; c <= '9'; ++c) {
+        table[static_cast<std::size_t>(c)] = kScore;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint8_t, 256> kClass = MakeClassTable();
+
+inline std::uint8_t ClassOf(char c) {
+    return kClass[static_cast<unsigned char>(c)];
+}
+
+// "реком." and "умовно" in Windows-1251.
+constexpr std::string_view kRecommended = "\xF0\xE5\xEA\xEE\xEC.";
+constexpr std::string_view kConditional = "\xF3\xEC\xEE\xE2\xED\xEE";
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::vector<std::string> ScanEntries(std::string_view text) {
+    const std::string cleaned = ReplaceAll(ReplaceAll(text, kRecommended, ""), kConditional, "");
+    const std::size_t size = cleaned.size();
+    const char* const s = cleaned.data();
+
+    std::vector<std::string> lines;
+    std::string name;
+    std::int64_t n = 0;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < size && ClassOf(s[i]) != kLetter) {
+            ++i;
+        }
+        if (i == size) {
+            break;
+        }
+
+        // A name is at most three runs of letters: the first two non-letters become spaces,
+        // the third ends the name and is left for the score search.
+        name.clear();
+        int separators = 0;
+        while (i < size) {
+            if (ClassOf(s[i]) == kLetter) {
+                name.push_back(s[i]);
+            } else if (++separators <= 2) {
+                name.push_back(' ');
+            } else {
+                break;
+            }
+            ++i;
+        }
+
+        while (i < size && ClassOf(s[i]) != kScore) {
+            ++i;
+        }
+        const std::size_t scoreStart = i;
+        while (i < size && ClassOf(s[i]) == kScore) {
+            ++i;
+        }
+        const std::string_view score(s + scoreStart, i - scoreStart);
+
+        ++n;
+        std::string line = PadRightNumber(n, 5);
+        line += PadRight(score, 7);
+        line += name;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string DecodeListFile(std::string_view raw) {
+    if (raw.starts_with(kUtf8Bom)) {
+        return Utf8ToCp1251(raw.substr(kUtf8Bom.size()));
+    }
+    bool hasNonAscii = false;
+    for (char c : raw) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            hasNonAscii = true;
+            break;
+        }
+    }
+    // Windows-1251 Cyrillic is practically never valid UTF-8 (two lowercase letters in a row
+    // already break it), so a valid non-ASCII file is taken as UTF-8.
+    if (hasNonAscii && IsValidUtf8(raw)) {
+        return Utf8ToCp1251(raw);
+    }
+    return std::string(raw);
+}
+
+void LoadListFromFile(ListPane& pane, const std::string& name) {
+    {
+        const std::string raw = ReadWholeFile(PathFrom1251(name));
+        // Nothing after the first NUL is read, so it must not sway the choice of encoding.
+        std::string_view content = raw;
+        if (const std::size_t nul = content.find('\0'); nul != std::string_view::npos) {
+            content = content.substr(0, nul);
+        }
+        pane.SetFileText(DecodeListFile(content));
+    }  // the file's bytes are released before the scan makes its own copies
+
+    // Scanning the pane's own text before clearing it spares a copy of the whole file; the
+    // pane still goes through the file's text, empty, and the appended lines.
+    const std::vector<std::string> lines = ScanEntries(pane.Text());
+    pane.Clear();
+    for (const std::string& line : lines) {
+        pane.Append(line);
+    }
+}
+
+}  // namespace vr

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ImportTestUtil.h"
+#include "import/FileImport.h"
+
+namespace vr {
+namespace {
+
+using test::W;
+using test::WLines;
+
+struct ScanCase {
+    const char* what;
+    std::string textUtf8;
+    std::vector<std::string> expectedUtf8;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ScanEntriesTable : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanEntriesTable, GivesTheListLines) {
+    const ScanCase& c = GetParam();
+    EXPECT_EQ(ScanEntries(W(c.textUtf8)), WLines(c.expectedUtf8)) << c.what;
+}
+
+const ScanCase kScanCases[] = {
+    {"worked example, line breaks already CR LF",
+     "1. Коваль Ірина Петрівна 195,5 реком.\r\n"
+     "2. Ґудзь Дем'ян Олегович 190 умовно\r\n"
+     "3. Бондар-Ткач Олег Іванович 187.25\r\n"
+     "4. Лис 180\r\n"
+     "5. Мельник Анна Іванівна",
+     {"1    195,5  Коваль Ірина Петрівна", "2    190    удзь Дем'ян Олегович",
+      "3    187.25 Бондар Ткач Олег", "4    80     Лис  ", "5           Мельник Анна Іванівна"}},
+    {"empty text", "", {}},
+    {"no name letter: digits, Latin, Ґ ґ Ё ё, typographic apostrophe",
+     "123 456,7\r\n--- Ivanenko Petro; Ґґ Ёё ’ 8.9\r\n",
+     {}},
+    {"one word and a three-digit score: two trailing spaces, first digit lost",
+     "Лис 180",
+     {"1    80     Лис  "}},
+    {"hyphenated surname: the patronymic is skipped",
+     "Квітка-Основ'яненко Григорій Федорович 200",
+     {"1    200    Квітка Основ'яненко Григорій"}},
+    {"name at the end of a line takes the next row's number as its score",
+     "Петренко Ольга\r\n1. Іванов Іван 150\r\n",
+     {"1    1.     Петренко Ольга ", "2    150    Іванов Іван "}},
+    {"two names on two lines without a score between them",
+     "Лис\r\nКіт 100",
+     {"1    100    Лис  Кіт"}},
+    {"score of exactly seven characters: no space before the name",
+     "Шевченко 11234567",
+     {"1    1234567Шевченко  "}},
+    {"score longer than seven characters is written whole",
+     "Шевченко 1234567,89",
+     {"1    234567,89Шевченко  "}},
+    {"capitalised words are not removed and are read as a name",
+     "Коваль 190 Реком. Умовно",
+     {"1    90     Коваль  ", "2           Реком  Умовно"}},
+    {"lower-case words are removed", "Коваль 190 реком. умовно", {"1    90     Коваль  "}},
+    {"\"реком.\" goes first, which can join an \"умовно\"",
+     "Лис 180 умреком.овно",
+     {"1    80     Лис  "}},
+    {"\"реком\" without its full stop stays",
+     "Лис 180 реком",
+     {"1    80     Лис  ", "2           реком"}},
+    {"typographic apostrophe is a separator", "Дем’ян 190", {"1    190    Дем ян "}},
+    {"Ґ, ґ and Ё are separators; letters on the way to the score are skipped",
+     "Ґалаґан Ёлка 150",
+     {"1    150    ала ан "}},
+    {"tab and Latin letters are separators", "Іван\tPetro 100", {"1    100    Іван  "}},
+    {"a name at the very end has an empty score", "Мельник", {"1           Мельник"}},
+    {"separators standing apart and together all count", "А Б  В 1", {"1    1      А Б "}},
+    {"a score with a full stop and commas is copied as written",
+     "Бойко Ірина 1,2.3,4 Ткач 150",
+     {"1    1,2.3,4Бойко Ірина ", "2    50     Ткач  "}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScanEntriesTable, ::testing::ValuesIn(kScanCases));
+
+TEST(ScanEntries, ExactlyTheSeventyOneNameLetters) {
+    // The apostrophe, Є Ї І і є ї, and А..я.
+    std::vector<int> expected = {0x27, 0xAA, 0xAF, 0xB2, 0xB3, 0xBA, 0xBF};
+    for (int b = 0xC0; b <= 0xFF; ++b) {
+        expected.push_back(b);
+    }
+    ASSERT_EQ(expected.size(), 71u);
+
+    std::vector<int> letters;
+    for (int b = 0; b < 256; ++b) {
+        const std::string text = std::string(1, static_cast<char>(b)) + " 1";
+        const std::vector<std::string> lines = ScanEntries(text);
+        if (!lines.empty()) {
+            letters.push_back(b);
+            ASSERT_EQ(lines.size(), 1u) << b;
+            EXPECT_EQ(lines[0], "1           " + std::string(1, static_cast<char>(b)) + "  ");
+        }
+    }
+    EXPECT_EQ(letters, expected);
+}
+
+TEST(ScanEntries, ExactlyTheTwelveScoreCharacters) {
+    const std::string expected = ",.0123456789";
+    std::string scoreChars;
+    for (int b = 0; b < 256; ++b) {
+        // "Я" and three tabs: the third tab ends the name and the byte after it is the
+        // candidate score.
+        const std::string text = W("Я") + "\t\t\t" + std::string(1, static_cast<char>(b));
+        const std::vector<std::string> lines = ScanEntries(text);
+        ASSERT_FALSE(lines.empty()) << b;
+        const std::string score = lines[0].substr(5, 7);
+        if (score != "       ") {
+            scoreChars += static_cast<char>(b);
+            EXPECT_EQ(score, std::string(1, static_cast<char>(b)) + "      ");
+        }
+    }
+    EXPECT_EQ(scoreChars, expected);
+}
+
+TEST(ScanEntries, RunningNumberOfFiveDigitsIsFollowedDirectlyByTheScore) {
+    std::string text;
+    for (int k = 0; k < 12345; ++k) {
+        text += W("Бойко Ірина 187,5 реком.\r\n");
+    }
+    const std::vector<std::string> lines = ScanEntries(text);
+    ASSERT_EQ(lines.size(), 12345u);
+    EXPECT_EQ(lines[0], W("1    187,5  Бойко Ірина "));
+    EXPECT_EQ(lines[9998], W("9999 187,5  Бойко Ірина "));
+    EXPECT_EQ(lines[9999], W("10000187,5  Бойко Ірина "));
+    EXPECT_EQ(lines[12344], W("12345187,5  Бойко Ірина "));
+}
+
+TEST(ScanEntries, AllByteValuesInOrder) {
+    std::string text;
+    for (int b = 1; b < 256; ++b) {
+        text += static_cast<char>(b);
+    }
+    // The apostrophe starts a name, "(" and ")" become spaces, "*" ends it; "," is the score.
+    // Then Є (0xAA) starts a name that finds no score character after it.
+    const std::vector<std::string> expected = {"1    ,      '  ", "2           \xAA  "};
+    EXPECT_EQ(ScanEntries(text), expected);
+}
+
+TEST(ScanEntries, OnlySeparatorsGiveNothing) {
+    std::string text;
+    const std::string_view pattern = " -\t\r\n,.0123456789\xA5\xB4\x92!?Az";
+    text.reserve(8'000'000);
+    while (text.size() < 8'000'000) {
+        text += pattern;
+    }
+    EXPECT_TRUE(ScanEntries(text).empty());
+}
+
+TEST(ScanEntries, LongRunsOfLettersAndDigits) {
+    const std::string name(3'000'000, '\xC0');
+    const std::string digits(3'000'000, '7');
+    const std::vector<std::string> lines = ScanEntries(name + " " + digits);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "1    " + digits.substr(1) + name + "  ");
+}
+
+// A plain transcription of the scan, positions from 1, for random inputs.
+std::string RemoveAllNaive(const std::string& text, const std::string& word) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, word.size(), word) == 0) {
+            i += word.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ReferenceScan(std::string t) {
+    const std::string letters =
+        W("'ЄЇІієїАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя");
+    const std::string scoreChars = ",.0123456789";
+    EXPECT_EQ(letters.size(), 71u);
+    const auto isLetter = [&](char c) { return letters.find(c) != std::string::npos; };
+    const auto isScore = [&](char c) { return scoreChars.find(c) != std::string::npos; };
+    t = RemoveAllNaive(RemoveAllNaive(t, W("реком.")), W("умовно"));
+    const std::size_t len = t.size();
+    const auto at = [&](std::size_t pos1) { return t[pos1 - 1]; };
+
+    std::vector<std::string> lines;
+    std::size_t i = 1;
+    int n = 0;
+    for (;;) {
+        while (i <= len && !isLetter(at(i)))
+            ++i;
+        if (i > len)
+            break;
+        std::string name;
+        int count = 0;
+        while (i <= len) {
+            if (isLetter(at(i))) {
+                name += at(i);
+                ++i;
+                continue;
+            }
+            ++count;
+            if (count == 3)
+                break;
+            name += ' ';
+            ++i;
+        }
+        while (i <= len && !isScore(at(i)))
+            ++i;
+        std::string score;
+        while (i <= len && isScore(at(i)))
+            score += at(i++);
+        ++n;
+        std::vector<char> buf(32 + score.size() + name.size());
+        std::snprintf(buf.data(), buf.size(), "%-5d%-7s", n, score.c_str());
+        lines.push_back(std::string(buf.data()) + name);
+    }
+    return lines;
+}
+
+TEST(ScanEntries, AgreesWithAPlainTranscriptionOnRandomTexts) {
+    std::mt19937 rng(20100715);
+    const std::vector<std::string> pieces = {W("а"),      W("Я"),
+                                             W("і"),      W("Ї"),
+                                             "'",         "\x92",
+                                             "\xA5",      "\xB4",
+                                             " ",         "  ",
+                                             "\r\n",      "\r",
+                                             "\n",        "-",
+                                             ",",         ".",
+                                             "0",         "7",
+                                             "12",        "a",
+                                             "\t",        std::string(1, '\0'),
+                                             W("реком."), W("умовно"),
+                                             W("ум"),     W("реком"),
+                                             W("овно"),   W("Реком."),
+                                             "\xFF",      "\x80"};
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 120);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int count = length(rng);
+        for (int k = 0; k < count; ++k) {
+            text +=
+                round % 3 == 2 ? std::string(1, static_cast<char>(byte(rng))) : pieces[pick(rng)];
+        }
+        ASSERT_EQ(ScanEntries(text), ReferenceScan(text)) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace vr
