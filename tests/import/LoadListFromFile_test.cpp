@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -180,6 +181,24 @@ TEST_F(LoadListFromFileTest, FolderKeepsThePane) {
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Cannot open file \"" + cwdText_ + "/adir\". Is a directory");
+    }
+    EXPECT_EQ(pane_.Text(), before);
+}
+
+TEST_F(LoadListFromFileTest, UnreadableFileKeepsThePane) {
+    Write("locked.txt", W("Лис 180"));
+    std::filesystem::permissions(dir_.Path() / "locked.txt", std::filesystem::perms::none);
+    if (access("locked.txt", R_OK) == 0) {
+        GTEST_SKIP() << "permissions do not bind this user";
+    }
+    Prefill();
+    const std::string before = pane_.Text();
+    try {
+        LoadListFromFile(pane_, "locked.txt");
+        FAIL() << "no exception";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file \"" + cwdText_ + "/locked.txt\". Permission denied");
     }
     EXPECT_EQ(pane_.Text(), before);
 }
