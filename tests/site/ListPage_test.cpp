@@ -1,0 +1,391 @@
+#include "site/ListPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "text/Cp1251.h"
+#include "text/TextOps.h"
+
+namespace vr {
+namespace {
+
+std::string W(const std::string& utf8) {
+    return Utf8ToCp1251(utf8);
+}
+
+std::vector<std::string> W(const std::vector<std::string>& utf8) {
+    std::vector<std::string> out;
+    for (const std::string& s : utf8) {
+        out.push_back(W(s));
+    }
+    return out;
+}
+
+// One table row of ten cells: number, name, score, then seven unused cells.
+std::string Row(const std::string& number, const std::string& name, const std::string& score) {
+    return "<tr><td>" + number + "</td><td>" + name + "</td><td>" + score +
+           "</td><td>A</td><td>B</td><td>C</td><td>D</td><td>E</td><td>F</td><td>G</td></tr>";
+}
+
+std::string Page(const std::string& rows) {
+    return "<html><body><table class=\"list\"><thead><tr><th>#</th></tr></thead><tbody>" + rows +
+           "\r\n</tbody></table></body></html>";
+}
+
+const std::string kWorkedExample = Page(
+    "<tr><td>1</td><td>Коваль Ірина Петрівна</td><td>195.5</td><td>A</td><td>B</td><td>C</td>"
+    "<td>D</td><td>E</td><td>F</td><td>G</td></tr>"
+    "<tr><td>2</td><td>Дем'яненко Олег Іванович</td><td style=\"background:#5f5\">190</td>"
+    "<td>A</td><td>B</td><td>C</td><td>D</td><td>E</td><td>F</td><td>G</td></tr>");
+
+struct PageCase {
+    const char* name;
+    std::string body;  // UTF-8, converted to Windows-1251 for the parse
+    std::vector<std::string> lines;
+};
+
+const std::vector<PageCase> kPageCases = {
+    {"WorkedExample",
+     kWorkedExample,
+     {"1    195.5   Коваль Ірина Петрівна", "2    190     Дем'яненко Олег Іванович"}},
+    {"EmptyTable", "<table><tbody></tbody></table>", {}},
+    {"TableEndInsideSkippedCharacters",
+     "<tbody></table>1</td><td>Олена</td><td>100</td><td>A</td><td>B</td><td>C</td><td>D</td>"
+     "<td>E</td><td>F</td><td>G</td></tr></table>",
+     {"1    100     Олена"}},
+    {"TableEndOnlyInsideSkippedCharacters", "<tbody></table>" + Row("1", "Олена", "100"), {}},
+    {"NoTableEnd", "<tbody>" + Row("1", "Олена", "100") + "</tbody>", {}},
+    {"NoTableStartCutsFromCharacter15",
+     "<table><tr><td>1</td><td>Олена</td><td>7</td><td>A</td><td>B</td><td>C</td><td>D</td>"
+     "<td>E</td><td>F</td><td>G</td></tr></table>",
+     {">1   7       Олена"}},
+    {"ExtraFieldsDropped",
+     Page(Row("1", "Олена", "100") + "<tr><td>2</td><td>Петро</td><td>90</td><td>A</td></tr>"),
+     {"1    100     Олена"}},
+    {"WideNumberAndScore",
+     Page(Row("12345", "Олена", "1234567") + Row("123456", "Петро", "12345678")),
+     {"123451234567 Олена", "12345612345678 Петро"}},
+    {"SpacesAndUnderscores", Page(Row("1 a", "Ab_cd ef", "19 5")), {"1_a  19_5    Ab cd ef"}},
+    {"TabInCellShiftsLaterRows",
+     Page(Row("1", "Олена\tКоваль", "100") + Row("2", "Петро", "90")),
+     {"1    Коваль  Олена", "G    Петро   2"}},
+    {"LineBreakInCellShiftsLaterRows",
+     Page(Row("1", "Олена", "10\r\n0") + Row("2", "Петро", "90")),
+     {"1    10      Олена", "G    Петро   2"}},
+    {"EmptyScore", Page(Row("3", "Олена", "")), {"3            Олена"}},
+    {"MarkupAndReferencesKept",
+     Page(Row("5", "<a href=\"/p?id=5\">Шевченко&nbsp;Т.&#1030;</a>", "<b>150</b>")),
+     {"5    <b>150</b> <a href=\"/p?id=5\">Шевченко&nbsp;Т.&#1030;</a>"}},
+    {"QuotedCellWithDelimiterAndBlanks",
+     Page(Row("4", "\"Бондар |\tОлена\"", "99")),
+     {"4    99      Бондар |\tОлена"}},
+    {"QuotedCellWithDoubledQuotes",
+     Page(Row("6", "\"О\"\"Коннор Ш.\"", "98")),
+     {"6    98      О\"Коннор Ш."}},
+    {"UnclosedQuoteSwallowsTheRest",
+     Page(Row("1", "Олена", "100").replace(Row("1", "Олена", "100").find("G</td>"), 1, "\"G") +
+          Row("2", "Петро", "90")),
+     {"1    100     Олена"}},
+    {"HighlightedCells",
+     Page("<tr><td>7</td><td style=\"background:#5f5\">Олена</td><td "
+          "style=\"background:#5f5\">88</td><td>A</td><td>B</td><td>C</td><td>D</td><td>E</td>"
+          "<td>F</td><td>G</td></tr>"),
+     {"7    88      Олена"}},
+};
+
+class ListPageTest : public testing::TestWithParam<PageCase> {};
+
+TEST_P(ListPageTest, GivesListLines) {
+    EXPECT_EQ(ParseListPage(W(GetParam().body)), W(GetParam().lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ListPageTest, testing::ValuesIn(kPageCases),
+                         [](const testing::TestParamInfo<PageCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ListPageNulTest, NulEndsTheTable) {
+    std::string body =
+        W(Page(Row("1", "Олена", "100") + Row("2", "Пе@тро", "90") + Row("3", "Ірина", "80")));
+    body[body.find('@')] = '\0';
+    EXPECT_EQ(ParseListPage(body), W(std::vector<std::string>{"1    100     Олена"}));
+}
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> fields;
+};
+
+const std::vector<SplitCase> kSplitCases = {
+    {"Plain", "a|b|c", {"a", "b", "c"}},
+    {"Empty", "", {}},
+    {"OnlyBlanks", " \t\r\n", {}},
+    {"DelimiterAtTheEnd", "a|", {"a", ""}},
+    {"DelimiterFollowedOnlyByBlanks", "a| \t\r\n", {"a"}},
+    {"BeginsWithDelimiter", "|a", {"", "a"}},
+    {"LoneDelimiter", "|", {"", ""}},
+    {"TwoDelimiters", "a||b", {"a", "", "b"}},
+    {"LeadingBlanksSkipped", " \x01\x1f a|b", {"a", "b"}},
+    {"BlanksAroundDelimiter", "a \t| \tb", {"a", "b"}},
+    {"BlankSplitsARun", "a b\tc|d", {"a", "b", "c", "d"}},
+    {"HighBytesAreNotBlanks", "\xC0\xA0\xFF|\x98", {"\xC0\xA0\xFF", "\x98"}},
+    {"QuoteInsideRunIsOrdinary", "a\"b|c", {"a\"b", "c"}},
+    {"QuotedWithDelimiterAndBlanks", "\"a| b\tc\"|d", {"a| b\tc", "d"}},
+    {"QuotedWithDoubledQuotes", "\"a\"\"b\"\"\"|c", {"a\"b\"", "c"}},
+    {"EmptyQuoted", "\"\"|x", {"", "x"}},
+    {"QuotedFollowedByCharacters", "\"x\"y|z", {"x", "y", "z"}},
+    {"QuotedFollowedByBlankThenDelimiter", "\"x\" |z", {"x", "z"}},
+    {"UnclosedQuoteRunsToTheEnd", "a|\"b| c", {"a", "b| c"}},
+    {"UnclosedAfterDoubledQuote", "\"ab\"\"", {"ab\""}},
+    {"QuotedDelimiterAtTheEnd", "\"a\"|", {"a", ""}},
+    {"NulEndsTheText", std::string("a|b\0|c", 6), {"a", "b"}},
+    {"NulRightAfterDelimiter", std::string("a|\0b", 4), {"a", ""}},
+    {"NulInsideQuotes", std::string("\"a\0b\"|c", 7), {"a"}},
+};
+
+class SplitFieldsTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitFieldsTest, Splits) {
+    EXPECT_EQ(SplitFields(GetParam().text), GetParam().fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SplitFieldsTest, testing::ValuesIn(kSplitCases),
+                         [](const testing::TestParamInfo<SplitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The rules applied the plain way, on the whole text at once: the reference for pages large
+// enough that the parser takes them in many pieces.
+std::vector<std::string> ReferenceSplit(std::string_view t) {
+    t = t.substr(0, t.find('\0'));
+    auto blank = [](char c) {
+        return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
+    };
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    while (i < n && blank(t[i])) {
+        ++i;
+    }
+    while (i < n) {
+        std::string f;
+        if (t[i] == '"') {
+            ++i;
+            while (i < n) {
+                if (t[i] != '"') {
+                    f += t[i++];
+                } else if (i + 1 < n && t[i + 1] == '"') {
+                    f += '"';
+                    i += 2;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+        } else {
+            while (i < n && !blank(t[i]) && t[i] != '|') {
+                f += t[i++];
+            }
+        }
+        out.push_back(f);
+        while (i < n && blank(t[i])) {
+            ++i;
+        }
+        if (i < n && t[i] == '|') {
+            if (i == n - 1) {
+                out.emplace_back();
+            }
+            ++i;
+            while (i < n && blank(t[i])) {
+                ++i;
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ReferenceParse(const std::string& body) {
+    const std::size_t p = body.find("<tbody>");
+    const std::size_t s0 = (p == std::string::npos ? 0 : p + 1) + 15 - 1;
+    const std::size_t q = s0 > body.size() ? std::string::npos : body.find("</table>", s0);
+    std::string t = q == std::string::npos ? std::string() : body.substr(s0, q - s0);
+    t = ReplaceAll(t, "<tr><td>", "|");
+    t = ReplaceAll(t, "</td><td style=\"background:#5f5\">", "|");
+    t = ReplaceAll(t, "</td><td>", "|");
+    t = ReplaceAll(t, "</td></tr>", "");
+    t = ReplaceAll(t, " ", "_");
+    const std::vector<std::string> f = ReferenceSplit(t);
+    std::vector<std::string> lines;
+    for (std::size_t r = 0; r + 10 <= f.size(); r += 10) {
+        std::string name = f[r + 1];
+        for (char& c : name) {
+            if (c == '_') {
+                c = ' ';
+            }
+        }
+        std::vector<char> buf(f[r].size() + f[r + 2].size() + name.size() + 16);
+        std::snprintf(buf.data(), buf.size(), "%-5s%-7s %s", f[r].c_str(), f[r + 2].c_str(),
+                      name.c_str());
+        lines.emplace_back(buf.data());
+    }
+    return lines;
+}
+
+const std::vector<std::string> kMarkupTokens = {
+    "<tr><td>",   "</td><td>", "</td><td style=\"background:#5f5\">",
+    "</td></tr>", "</td",      "<td>",
+    "<tr>",       "</tr>",     "<",
+    "</",         "\"",        "\"\"",
+    "|",          " ",         "\t",
+    "\r\n",       "_",         "a",
+    "\xC6\xE0",   "12",        "195.5",
+    "</table",    "<tbody>",   "\x01",
+    "td>",        "style=\""};
+// Without mark-up the pieces the field split sees end at predictable places, so quotes,
+// delimiters and blanks fall on their borders.
+const std::vector<std::string> kFieldTokens = {"\"", "\"\"", "\"\"\"", "|",    "||",   " ",
+                                               "\t", "\r\n", "a",      "\xC6", "\x01", "_"};
+
+// Pages dense in the given pieces, long enough to be cut into pieces many times.
+std::string RandomPage(std::mt19937& rng, std::size_t size, bool withNul,
+                       const std::vector<std::string>& tokens = kMarkupTokens) {
+    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+    std::string page = "<p><tbody><tr><td>";
+    while (page.size() < size) {
+        page += tokens[pick(rng)];
+    }
+    if (withNul) {
+        page[page.size() * 3 / 4] = '\0';
+    }
+    return page + "</table>";
+}
+
+TEST(ListPageReferenceTest, QuotesAndDelimitersAcrossPieces) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const std::string page = RandomPage(rng, 66000 + 37 * round, false, kFieldTokens);
+        ASSERT_EQ(ParseListPage(page), ReferenceParse(page));
+    }
+}
+
+TEST(ListPageReferenceTest, LargeRandomPagesMatchThePlainRules) {
+    std::mt19937 rng(20100701);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        const std::string page = RandomPage(rng, 70000 + 1000 * round, round % 6 == 5);
+        const std::vector<std::string> expected = ReferenceParse(page);
+        ASSERT_EQ(ParseListPage(page), expected);
+        if (round % 6 != 5) {
+            ASSERT_GT(expected.size(), 10u);
+        }
+    }
+}
+
+TEST(ListPageReferenceTest, RandomTextsSplitAsThePlainRules) {
+    std::mt19937 rng(1251);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        std::string text = RandomPage(rng, static_cast<std::size_t>(round) * 7, round % 10 == 9);
+        text = text.substr(4 + round % 5);  // start inside the opening pieces
+        ASSERT_EQ(SplitFields(text), ReferenceSplit(text));
+    }
+}
+
+TEST(ListPageReferenceTest, RealisticRowsAcrossPieces) {
+    // Rows of a real shape, enough of them to cross the parser's pieces at many places.
+    std::string rows;
+    std::vector<std::string> expected;
+    for (int r = 1; r <= 3000; ++r) {
+        const std::string number = std::to_string(r);
+        const std::string score = std::to_string(100 + r % 100) + "." + std::to_string(r % 10);
+        const std::string name = "\xCA\xEE\xE2\xE0\xEB\xFC " + std::to_string(r) + "_x";
+        rows += "<tr><td>" + number + "</td><td>" + name +
+                (r % 3 == 0 ? "</td><td style=\"background:#5f5\">" : "</td><td>") + score +
+                "</td><td>A</td><td>B</td><td>C</td><td>D</td><td>E</td><td>F</td><td>G</td>"
+                "</tr>\r\n";
+    }
+    const std::string page = "<table><thead></thead><tbody>" + rows + "</tbody></table>";
+    const std::vector<std::string> lines = ParseListPage(page);
+    ASSERT_EQ(lines.size(), 3000u);
+    EXPECT_EQ(lines[0], "1    101.1   \xCA\xEE\xE2\xE0\xEB\xFC 1 x");
+    EXPECT_EQ(lines[2999], "3000 100.0   \xCA\xEE\xE2\xE0\xEB\xFC 3000 x");
+    EXPECT_EQ(lines, ReferenceParse(page));
+}
+
+class CountingListener : public PaneListener {
+  public:
+    void PaneContentChanged() override { ++changed; }
+    void PaneUpdateEnded() override { ++ended; }
+    void PaneCaretReset() override {}
+
+    int changed = 0;
+    int ended = 0;
+};
+
+std::vector<std::string> Lines(const ListPane& pane) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
+        lines.emplace_back(pane.Line(i));
+    }
+    return lines;
+}
+
+TEST(LoadListFromUrlTest, FillsThePaneInOneBracket) {
+    ListPane pane;
+    pane.Append("old 1");
+    pane.Append("old 2");
+    CountingListener listener;
+    pane.SetListener(&listener);
+    std::vector<std::string> asked;
+    const PageSource fetch = [&](const std::string& address) {
+        asked.push_back(address);
+        return W(kWorkedExample);
+    };
+
+    LoadListFromUrl(pane, "http://abit.example/2010/p101.html", fetch);
+
+    EXPECT_EQ(asked, std::vector<std::string>{"http://abit.example/2010/p101.html"});
+    EXPECT_EQ(listener.ended, 1);
+    EXPECT_FALSE(pane.InUpdate());
+    EXPECT_EQ(pane.Text(), W("1    195.5   Коваль Ірина Петрівна\r\n"
+                             "2    190     Дем'яненко Олег Іванович\r\n"));
+    pane.SetListener(nullptr);
+}
+
+TEST(LoadListFromUrlTest, EmptyTableEmptiesThePane) {
+    ListPane pane;
+    pane.Append("old");
+    const PageSource fetch = [](const std::string&) {
+        return std::string("<table><tbody></tbody></table>");
+    };
+    LoadListFromUrl(pane, "http://abit.example/x", fetch);
+    EXPECT_EQ(pane.LineCount(), 0u);
+    EXPECT_EQ(pane.Text(), "");
+}
+
+TEST(LoadListFromUrlTest, FailedFetchLeavesThePaneAlone) {
+    ListPane pane;
+    pane.Append("old 1");
+    pane.Append("old 2");
+    CountingListener listener;
+    pane.SetListener(&listener);
+    const PageSource fetch = [](const std::string&) -> std::string {
+        throw std::runtime_error("no page");
+    };
+    EXPECT_THROW(LoadListFromUrl(pane, "http://abit.example/x", fetch), std::runtime_error);
+    EXPECT_EQ(Lines(pane), (std::vector<std::string>{"old 1", "old 2"}));
+    EXPECT_EQ(listener.ended, 0);
+    EXPECT_EQ(listener.changed, 0);
+    EXPECT_FALSE(pane.InUpdate());
+    pane.SetListener(nullptr);
+}
+
+}  // namespace
+}  // namespace vr
