@@ -1,0 +1,241 @@
+#include "site/CookieStore.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+namespace vr {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return result;
+}
+
+std::string_view Unquote(std::string_view text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        return text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+// Splits at `separator`, skipping separators inside double quotes when `quoted`.
+std::vector<std::string_view> Split(std::string_view text, char separator, bool quoted) {
+    std::vector<std::string_view> parts;
+    bool inQuotes = false;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (quoted && text[i] == '"') {
+            inQuotes = !inQuotes;
+        } else if (text[i] == separator && !inQuotes) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    });
+}
+
+bool IsIpLiteral(std::string_view host) {
+    return host.starts_with('[') || std::all_of(host.begin(), host.end(), [](char c) {
+               return (c >= '0' && c <= '9') || c == '.';
+           });
+}
+
+bool DomainMatches(std::string_view host, std::string_view domain) {
+    if (host == domain) {
+        return true;
+    }
+    return host.size() > domain.size() && host.ends_with(domain) &&
+           host[host.size() - domain.size() - 1] == '.' && !IsIpLiteral(host);
+}
+
+bool PathMatches(std::string_view requestPath, std::string_view cookiePath) {
+    if (!requestPath.starts_with(cookiePath)) {
+        return false;
+    }
+    return requestPath.size() == cookiePath.size() || cookiePath.ends_with('/') ||
+           requestPath[cookiePath.size()] == '/';
+}
+
+std::string DefaultPath(std::string_view requestPath) {
+    const size_t lastSlash = requestPath.rfind('/');
+    if (!requestPath.starts_with('/') || lastSlash == 0) {
+        return "/";
+    }
+    return std::string(requestPath.substr(0, lastSlash));
+}
+
+bool ParseMaxAge(std::string_view text, long long& seconds) {
+    const bool negative = text.starts_with('-');
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    // A century is "for the run" as far as this program is concerned; it keeps the sum
+    // with the current time far from overflowing.
+    constexpr long long kCentury = 100LL * 366 * 24 * 3600;
+    long long value = 0;
+    for (char c : text) {
+        value = std::min(kCentury, value * 10 + (c - '0'));
+    }
+    seconds = negative ? -value : value;
+    return true;
+}
+
+}  // namespace
+
+void CookieStore::Store(std::string_view headerValue, bool version2, std::string_view host,
+                        std::string_view requestPath, std::time_t now) {
+    if (!version2) {
+        StoreOne(headerValue, false, host, requestPath, now);
+        return;
+    }
+    // Set-Cookie2 may carry several cookies separated by commas.
+    for (std::string_view one : Split(headerValue, ',', true)) {
+        StoreOne(one, true, host, requestPath, now);
+    }
+}
+
+void CookieStore::StoreOne(std::string_view text, bool version2, std::string_view host,
+                           std::string_view requestPath, std::time_t now) {
+    const std::vector<std::string_view> parts = Split(text, ';', version2);
+    const size_t equals = parts.front().find('=');
+    if (equals == std::string_view::npos) {
+        return;
+    }
+    Cookie cookie;
+    cookie.name = std::string(Trim(parts.front().substr(0, equals)));
+    cookie.value = std::string(Trim(parts.front().substr(equals + 1)));
+    if (cookie.name.empty() || cookie.name.size() + cookie.value.size() > kMaxCookieBytes ||
+        HasControlCharacter(cookie.name) || HasControlCharacter(cookie.value)) {
+        return;
+    }
+    const std::string hostLower = Lower(host);
+    cookie.domain = hostLower;
+    cookie.path = DefaultPath(requestPath);
+
+    bool expired = false;
+    bool haveMaxAge = false;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const size_t eq = parts[i].find('=');
+        const std::string attribute = Lower(Trim(parts[i].substr(0, eq)));
+        const std::string_view value = eq == std::string_view::npos
+                                           ? std::string_view{}
+                                           : Unquote(Trim(parts[i].substr(eq + 1)));
+        if (attribute == "max-age") {
+            long long seconds = 0;
+            if (ParseMaxAge(value, seconds)) {
+                haveMaxAge = true;
+                expired = seconds <= 0;
+                cookie.expires = expired ? 0 : now + static_cast<std::time_t>(seconds);
+            }
+        } else if (attribute == "expires" && !haveMaxAge) {
+            const std::string date(value);
+            const std::time_t when = curl_getdate(date.c_str(), nullptr);
+            if (when != -1) {
+                expired = when <= now;
+                cookie.expires = expired ? 0 : when;
+            }
+        } else if (attribute == "domain") {
+            std::string domain = Lower(value);
+            if (domain.starts_with('.')) {
+                domain.erase(0, 1);
+            }
+            if (domain.empty()) {
+                continue;
+            }
+            if (!DomainMatches(hostLower, domain)) {
+                return;  // a site may not set cookies for other sites
+            }
+            cookie.domain = std::move(domain);
+            cookie.hostOnly = false;
+        } else if (attribute == "path") {
+            if (value.starts_with('/')) {
+                cookie.path = std::string(value);
+            }
+        }
+    }
+
+    const auto same = std::find_if(cookies_.begin(), cookies_.end(), [&cookie](const Cookie& c) {
+        return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
+    });
+    if (expired) {
+        if (same != cookies_.end()) {
+            cookies_.erase(same);
+        }
+        return;
+    }
+    if (same != cookies_.end()) {
+        cookie.order = same->order;  // a replaced cookie keeps its place in the line
+        *same = std::move(cookie);
+        return;
+    }
+    std::erase_if(cookies_, [now](const Cookie& c) { return c.expires != 0 && c.expires <= now; });
+    cookie.order = nextOrder_++;
+    cookies_.push_back(std::move(cookie));
+    if (cookies_.size() > kMaxCookies) {
+        cookies_.erase(
+            std::min_element(cookies_.begin(), cookies_.end(),
+                             [](const Cookie& a, const Cookie& b) { return a.order < b.order; }));
+    }
+}
+
+std::string CookieStore::HeaderFor(std::string_view host, std::string_view requestPath,
+                                   std::time_t now) const {
+    const std::string hostLower = Lower(host);
+    std::vector<const Cookie*> matching;
+    for (const Cookie& cookie : cookies_) {
+        const bool hostFits =
+            cookie.hostOnly ? hostLower == cookie.domain : DomainMatches(hostLower, cookie.domain);
+        const bool alive = cookie.expires == 0 || cookie.expires > now;
+        if (hostFits && alive && PathMatches(requestPath, cookie.path)) {
+            matching.push_back(&cookie);
+        }
+    }
+    std::sort(matching.begin(), matching.end(), [](const Cookie* a, const Cookie* b) {
+        if (a->path.size() != b->path.size()) {
+            return a->path.size() > b->path.size();
+        }
+        return a->order < b->order;
+    });
+    std::string header;
+    for (const Cookie* cookie : matching) {
+        if (!header.empty()) {
+            header += "; ";
+        }
+        header += cookie->name;
+        header += '=';
+        header += cookie->value;
+    }
+    return header;
+}
+
+}  // namespace vr

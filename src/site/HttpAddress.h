@@ -1,0 +1,41 @@
+#pragma once
+// Page addresses as the site and the user write them: "http://host[:port]/path[?query]",
+// or a path relative to the previous request. The request target goes out exactly as
+// written (raw spaces, bytes above 0x7F, "." and ".." segments), so nothing here escapes
+// or normalises an absolute address.
+
+#include <string>
+#include <string_view>
+
+namespace vr {
+
+struct HttpAddress {
+    std::string host;  // as written, letter case kept
+    int port = 80;
+    std::string target;  // path and query, the bytes of the request line
+};
+
+struct ResolvedAddress {
+    bool ok = false;
+    HttpAddress address;
+    std::string error;  // short English text when !ok
+};
+
+// Resolves `text` (Windows-1251 bytes). `previous` is the last request's address, or
+// nullptr when there was none. Backslashes count as slashes, a "#fragment" is dropped, a
+// target holding CR, LF or NUL is refused.
+ResolvedAddress ResolveHttpAddress(std::string_view text, const HttpAddress* previous);
+
+// The value of the "Host" line: the host, with ":port" only when the port is not 80.
+std::string HostHeaderValue(const HttpAddress& address);
+
+// "/a/b.html?x=/y" -> "/a/b.html".
+std::string_view TargetPath(std::string_view target);
+
+// "/a/b.html?x" -> "/a/"; the directory relative paths are joined to.
+std::string TargetDirectory(std::string_view target);
+
+// Applies "." and ".." segments to an absolute path ("/a/b/../c" -> "/a/c").
+std::string RemoveDotSegments(std::string_view path);
+
+}  // namespace vr

@@ -1,0 +1,306 @@
+#include "site/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "site/CookieStore.h"
+#include "site/HttpAddress.h"
+#include "site/HttpExchange.h"
+#include "text/Cp1251.h"
+
+namespace vr {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Less time than this left of a fetch's budget is not worth another attempt (libcurl's own
+// timer may also fire a little before the deadline).
+constexpr milliseconds kLeastAttemptTime{50};
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+    CurlGlobal(const CurlGlobal&) = delete;
+    CurlGlobal& operator=(const CurlGlobal&) = delete;
+};
+
+void InitCurlOnce() {
+    static const CurlGlobal global;
+}
+
+std::string Duration(milliseconds span) {
+    if (span.count() % 1000 == 0) {
+        return std::to_string(span.count() / 1000) + " s";
+    }
+    return std::to_string(span.count()) + " ms";
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+struct HeaderList {
+    curl_slist* list = nullptr;
+    HeaderList() = default;
+    HeaderList(const HeaderList&) = delete;
+    HeaderList& operator=(const HeaderList&) = delete;
+    ~HeaderList() { curl_slist_free_all(list); }
+    bool Add(const std::string& line) {
+        curl_slist* grown = curl_slist_append(list, line.c_str());
+        if (grown == nullptr) {
+            return false;
+        }
+        list = grown;
+        return true;
+    }
+};
+
+enum class AttemptEnd { Page, Empty, Failed };
+
+struct AttemptResult {
+    AttemptEnd end = AttemptEnd::Failed;
+    std::string reason;
+};
+
+}  // namespace
+
+struct HttpClient::Impl {
+    HttpLimits limits;
+    CURL* curl = nullptr;       // its cache holds the one open connection
+    std::string connectedHost;  // lower case
+    int connectedPort = 0;
+    std::optional<HttpAddress> previous;
+    CookieStore cookies;
+
+    explicit Impl(HttpLimits l) : limits(l) { InitCurlOnce(); }
+    ~Impl() { CloseConnection(); }
+
+    void CloseConnection() {
+        if (curl != nullptr) {
+            curl_easy_cleanup(curl);
+            curl = nullptr;
+        }
+    }
+
+    bool OpenHandle();
+    AttemptResult Attempt(const HttpAddress& address, Clock::time_point deadline,
+                          std::string& page);
+    std::string CurlFailureReason(CURLcode code, const HttpExchange& exchange,
+                                  Clock::time_point deadline) const;
+};
+
+bool HttpClient::Impl::OpenHandle() {
+    curl = curl_easy_init();
+    if (curl == nullptr) {
+        return false;
+    }
+    const curl_off_t maxBody = static_cast<curl_off_t>(HttpExchange::kMaxBodyBytes);
+    // An empty proxy keeps http_proxy and its kin out of the request line; the headers come
+    // only from our own list, so no User-Agent, Accept-Encoding or cookie engine is set.
+    const bool ok =
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_PROXY, "") == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, 1L) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, maxBody) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HttpExchange::OnHeader) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpExchange::OnBody) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpExchange::OnProgress) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    if (!ok) {
+        CloseConnection();
+    }
+    return ok;
+}
+
+AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_point deadline,
+                                        std::string& page) {
+    const std::string host = LowerAscii(address.host);
+    if (curl != nullptr && (host != connectedHost || address.port != connectedPort)) {
+        CloseConnection();
+    }
+    if (curl == nullptr && !OpenHandle()) {
+        return {AttemptEnd::Failed, "the HTTP client could not be started"};
+    }
+    connectedHost = host;
+    connectedPort = address.port;
+
+    const std::string_view path = TargetPath(address.target);
+    const std::string cookie = cookies.HeaderFor(address.host, path, std::time(nullptr));
+    HeaderList headers;
+    bool ok = headers.Add("Host: " + HostHeaderValue(address)) &&
+              headers.Add("Accept: text/html, */*") &&
+              headers.Add("User-Agent: Mozilla/3.0 (compatible; Indy Library)") &&
+              (cookie.empty() || headers.Add("Cookie: " + cookie));
+
+    // libcurl would escape and normalise a path in the URL; the target goes out as written.
+    const std::string url = "http://" + address.host + ":" + std::to_string(address.port) + "/";
+    const auto remaining = std::max<long long>(
+        1, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count());
+    const long long connectLimit = std::min<long long>(remaining, limits.connectTimeout.count());
+    HttpExchange exchange(limits.stallTimeout);
+    ok = ok && curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, address.target.c_str()) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining)) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit)) ==
+             CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange) == CURLE_OK;
+    if (!ok) {
+        return {AttemptEnd::Failed, "the request could not be prepared"};
+    }
+    const CURLcode code = curl_easy_perform(curl);
+    // The list and the exchange die with this call; the handle must not point at them.
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+
+    for (const HttpExchange::SetCookie& set : exchange.cookies) {
+        cookies.Store(set.value, set.version2, address.host, path, std::time(nullptr));
+    }
+    if (exchange.Answered() && !exchange.Succeeded()) {
+        return {AttemptEnd::Failed, exchange.FailureReason()};
+    }
+    if (exchange.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        return {AttemptEnd::Failed, "the page is larger than 256 MiB"};
+    }
+    // A body cut short by the server's close is a body; what arrived of a body before any
+    // other failure is still the page.
+    if (code == CURLE_OK || code == CURLE_PARTIAL_FILE || !exchange.body.empty()) {
+        if (!exchange.Answered()) {
+            return {AttemptEnd::Failed, "the answer could not be read"};
+        }
+        page = std::move(exchange.body);
+        // libcurl itself honours "Connection: close", but not "Proxy-Connection: close"
+        // from a server that is no proxy.
+        if (exchange.closeAsked || (code != CURLE_OK && code != CURLE_PARTIAL_FILE)) {
+            CloseConnection();
+        }
+        return {page.empty() ? AttemptEnd::Empty : AttemptEnd::Page, "the page is empty"};
+    }
+    return {AttemptEnd::Failed, CurlFailureReason(code, exchange, deadline)};
+}
+
+std::string HttpClient::Impl::CurlFailureReason(CURLcode code, const HttpExchange& exchange,
+                                                Clock::time_point deadline) const {
+    if (exchange.stalled) {
+        return (exchange.anyHeader ? "the server stopped sending for " : "no answer within ") +
+               Duration(limits.stallTimeout);
+    }
+    if (exchange.headerTooLarge) {
+        return "the header of the answer is malformed or too large";
+    }
+    long osError = 0;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "the host name could not be resolved";
+        case CURLE_COULDNT_CONNECT:
+            return osError == ECONNREFUSED ? "connection refused" : "could not connect";
+        case CURLE_OPERATION_TIMEDOUT: {
+            curl_off_t connected = 0;
+            curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+            if (Clock::now() + kLeastAttemptTime >= deadline) {
+                return "the time limit of " + Duration(limits.totalBudget) + " ran out";
+            }
+            if (connected == 0) {
+                return "no connection within " + Duration(limits.connectTimeout);
+            }
+            return "no answer in time";
+        }
+        case CURLE_GOT_NOTHING:
+            return "the server closed the connection without answering";
+        case CURLE_RECV_ERROR:
+            // Without an error of the system it is libcurl refusing what it read.
+            if (osError == ECONNRESET) {
+                return "the connection was reset";
+            }
+            if (osError != 0) {
+                return "the connection broke while receiving";
+            }
+            return exchange.Answered() ? "the body of the answer is malformed"
+                                       : "the header of the answer is malformed or too large";
+        case CURLE_OUT_OF_MEMORY:  // also libcurl's word for a header line over its limit
+            return exchange.Answered() ? "out of memory"
+                                       : "the header of the answer is malformed or too large";
+        case CURLE_SEND_ERROR:
+            return osError == ECONNRESET ? "the connection was reset"
+                                         : "the request could not be sent";
+        case CURLE_WEIRD_SERVER_REPLY:
+            return "the answer is not valid HTTP";
+        case CURLE_UNSUPPORTED_PROTOCOL:  // what libcurl says to an HTTP/0.9 answer
+            return "the answer is not HTTP";
+        default: {
+            std::string text = curl_easy_strerror(code);
+            if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') {
+                text.front() = static_cast<char>(text.front() - 'A' + 'a');
+            }
+            return text;
+        }
+    }
+}
+
+HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>(limits)) {}
+
+HttpClient::~HttpClient() = default;
+
+std::string HttpClient::FetchPage(const std::string& address) {
+    const Clock::time_point deadline = Clock::now() + impl_->limits.totalBudget;
+    auto fail = [&address](const std::string& reason) {
+        // A NUL would cut the message short wherever it is shown.
+        std::string shown = Cp1251ToUtf8(address);
+        std::replace(shown.begin(), shown.end(), '\0', '?');
+        return std::runtime_error("Cannot load page \"" + shown + "\": " + reason);
+    };
+
+    // Resolved once, so that a relative address means the same page on every attempt.
+    ResolvedAddress resolved =
+        ResolveHttpAddress(address, impl_->previous ? &*impl_->previous : nullptr);
+    if (!resolved.ok) {
+        // No attempt could ever succeed: the address itself is at fault.
+        throw fail(resolved.error);
+    }
+    impl_->previous = resolved.address;
+
+    std::string reason = "the time limit of " + Duration(impl_->limits.totalBudget) + " ran out";
+    milliseconds pause = impl_->limits.firstPause;
+    const int attempts = std::max(1, impl_->limits.maxAttempts);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (Clock::now() + kLeastAttemptTime >= deadline) {
+            break;
+        }
+        std::string page;
+        const AttemptResult result = impl_->Attempt(resolved.address, deadline, page);
+        if (!page.empty()) {
+            return page;
+        }
+        reason = result.reason;
+        if (result.end == AttemptEnd::Failed) {
+            impl_->CloseConnection();
+        }
+        if (attempt < attempts) {
+            const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+            std::this_thread::sleep_for(std::min(pause, std::max(left, milliseconds(0))));
+            pause = std::min(pause * 2, impl_->limits.maxPause);
+        }
+    }
+    throw fail(reason);
+}
+
+}  // namespace vr

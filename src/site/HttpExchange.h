@@ -1,0 +1,64 @@
+#pragma once
+// One request and its answer as libcurl's callbacks see them: the header blocks (a 1xx
+// block is passed over, the last block is the answer), the cookies, the body of a
+// successful answer, and the moments data arrived, so that a stalled read can be cut off.
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vr {
+
+struct HttpExchange {
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
+    static constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;  // all blocks together
+
+    explicit HttpExchange(std::chrono::milliseconds stallLimit);
+
+    // libcurl's CURLOPT_HEADERFUNCTION, CURLOPT_WRITEFUNCTION and CURLOPT_XFERINFOFUNCTION;
+    // the user pointer is the exchange.
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
+    static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
+    // The final header block has arrived.
+    bool Answered() const { return complete; }
+    // A 2xx answer without "Location": its body is the page.
+    bool Succeeded() const;
+    // Why an answered exchange that did not succeed fails, in a few English words.
+    std::string FailureReason() const;
+
+    struct SetCookie {
+        std::string value;
+        bool version2 = false;
+    };
+
+    std::chrono::milliseconds stallLimit;
+    Clock::time_point lastActivity;
+    bool stalled = false;
+    bool anyHeader = false;
+    std::size_t headerBytes = 0;
+    bool headerTooLarge = false;
+    bool bodyTooLarge = false;
+
+    // The current header block.
+    int code = 0;
+    std::string reasonPhrase;
+    std::string location;
+    bool closeAsked = false;  // "Connection: close" or "Proxy-Connection: close"
+    bool complete = false;
+
+    std::vector<SetCookie> cookies;  // of every block
+    std::string body;
+
+  private:
+    void TakeHeaderLine(std::string_view line);
+};
+
+}  // namespace vr

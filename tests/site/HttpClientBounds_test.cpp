@@ -1,0 +1,205 @@
+// Every wait of a fetch is bounded, and hostile answers end in a page or in the bounded
+// failure. The time limits below are hang guards, not performance targets.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "site/HttpClient.h"
+#include "support/ScriptedServer.h"
+
+namespace vr {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using test::Answer;
+using test::Close;
+using test::Pause;
+using test::Reply;
+using test::ScriptedServer;
+using test::Send;
+
+HttpLimits TestLimits() {
+    HttpLimits limits;
+    limits.connectTimeout = 1s;
+    limits.stallTimeout = 1s;
+    limits.maxAttempts = 2;
+    limits.firstPause = 5ms;
+    limits.maxPause = 20ms;
+    limits.totalBudget = 8s;
+    return limits;
+}
+
+// The reason of the failure, or "" when the fetch returned a page.
+std::string Failure(HttpClient& client, const std::string& address, std::string* page = nullptr) {
+    try {
+        std::string body = client.FetchPage(address);
+        if (page != nullptr) {
+            *page = std::move(body);
+        }
+        return "";
+    } catch (const std::runtime_error& e) {
+        const std::string prefix = "Cannot load page \"" + address + "\": ";
+        const std::string message = e.what();
+        EXPECT_TRUE(message.starts_with(prefix)) << message;
+        return message.substr(std::min(prefix.size(), message.size()));
+    }
+}
+
+uint16_t PortNobodyListensOn() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+TEST(HttpBounds, NobodyListening) {
+    HttpClient client(TestLimits());
+    const auto start = Clock::now();
+    EXPECT_EQ(Failure(client, "http://127.0.0.1:" + std::to_string(PortNobodyListensOn()) + "/"),
+              "connection refused");
+    EXPECT_LT(SecondsSince(start), 10);
+}
+
+TEST(HttpBounds, RequestNeverAnswered) {
+    ScriptedServer server({}, {Pause(60s)});
+    HttpClient client(TestLimits());
+    const auto start = Clock::now();
+    EXPECT_EQ(Failure(client, server.Root() + "/page.html"), "no answer within 1 s");
+    const double elapsed = SecondsSince(start);
+    EXPECT_GE(elapsed, 1.9);  // two attempts, each given its full second
+    EXPECT_LT(elapsed, 10);
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Connections(), 2);
+}
+
+TEST(HttpBounds, ConnectionAcceptedButNothingRead) {
+    ScriptedServer server({});
+    server.OnConnect(0, {Pause(60s)});
+    server.OnConnect(1, {Pause(60s)});
+    HttpClient client(TestLimits());
+    const auto start = Clock::now();
+    EXPECT_EQ(Failure(client, server.Root() + "/page.html"), "no answer within 1 s");
+    EXPECT_LT(SecondsSince(start), 10);
+    EXPECT_EQ(server.Requests().size(), 0u);
+}
+
+TEST(HttpBounds, AnswerStallsAfterItsHeader) {
+    ScriptedServer server({}, {Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"), Pause(60s)});
+    HttpClient client(TestLimits());
+    const auto start = Clock::now();
+    EXPECT_EQ(Failure(client, server.Root() + "/page.html"), "the server stopped sending for 1 s");
+    EXPECT_LT(SecondsSince(start), 10);
+}
+
+TEST(HttpBounds, OneFetchEndsWithItsTimeBudget) {
+    HttpLimits limits = TestLimits();
+    limits.stallTimeout = 30s;
+    limits.maxAttempts = 5;
+    limits.totalBudget = 1500ms;
+    ScriptedServer server({}, {Pause(60s)});
+    HttpClient client(limits);
+    const auto start = Clock::now();
+    EXPECT_EQ(Failure(client, server.Root() + "/page.html"), "the time limit of 1500 ms ran out");
+    EXPECT_LT(SecondsSince(start), 5);
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST(HttpBounds, PausesBetweenAttemptsGrowAndStayBounded) {
+    HttpLimits limits = TestLimits();
+    limits.maxAttempts = 5;
+    limits.firstPause = 100ms;
+    limits.maxPause = 200ms;
+    ScriptedServer server({}, {Send(Answer("404 Not Found", ""))});
+    HttpClient client(limits);
+    const auto start = Clock::now();
+    EXPECT_EQ(Failure(client, server.Root() + "/page.html"), "the server answered 404 Not Found");
+    // Pauses of 100, 200, 200 and 200 ms.
+    const double elapsed = SecondsSince(start);
+    EXPECT_GE(elapsed, 0.7);
+    EXPECT_LT(elapsed, 10);
+    EXPECT_EQ(server.Requests().size(), 5u);
+}
+
+TEST(HttpBounds, FiftyMebibytePageIntact) {
+    std::string block(1 << 20, '\0');
+    for (size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    }
+    const size_t blocks = 50;
+    ScriptedServer server({{Send("HTTP/1.1 200 OK\r\nContent-Length: " +
+                                 std::to_string(blocks * block.size()) + "\r\n\r\n"),
+                            Send(block, blocks)}});
+    HttpClient client(TestLimits());
+    const std::string page = client.FetchPage(server.Root() + "/big.html");
+    ASSERT_EQ(page.size(), blocks * block.size());
+    for (size_t i = 0; i < blocks; ++i) {
+        ASSERT_EQ(0, page.compare(i * block.size(), block.size(), block)) << "block " << i;
+    }
+}
+
+struct HostileCase {
+    const char* name;
+    Reply reply;
+    std::string reason;
+};
+
+const std::string kFiller = "X-Filler: " + std::string(88, 'f') + "\r\n";
+const std::string kBadHeader = "the header of the answer is malformed or too large";
+
+const HostileCase kHostileCases[] = {
+    {"EndlessHeader", {Send("HTTP/1.1 200 OK\r\n"), Send(kFiller, 1'000'000)}, kBadHeader},
+    {"HeaderLineOf1MiB",
+     {Send("HTTP/1.1 200 OK\r\nX-Long: " + std::string(1 << 20, 'a') +
+           "\r\nContent-Length: 2\r\n\r\nok")},
+     kBadHeader},
+    {"EndlessContinues", {Send("HTTP/1.1 100 Continue\r\n\r\n", 1'000'000)}, kBadHeader},
+    {"BinaryGarbage", {Send(std::string(4096, '\xFE')), Close()}, "the answer is not HTTP"},
+    {"GarbageThenSilence",
+     {Send("<html>no status line</html>\r\n\r\n"), Pause(60s)},
+     "the answer is not HTTP"},
+    {"StatusLineThenSilence",
+     {Send("HTTP/1.1 200 OK\r\n"), Pause(60s)},
+     "the server stopped sending for 1 s"},
+    {"BadChunkSize",
+     {Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"), Close()},
+     "the body of the answer is malformed"},
+    {"NegativeLength",
+     {Send("HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nabc"), Close()},
+     "the answer is not valid HTTP"},
+    {"NoCodeInStatusLine",
+     {Send("HTTP/1.1 OK\r\nContent-Length: 2\r\n\r\nok"), Close()},
+     "the answer is not HTTP"},
+};
+
+class Hostile : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(Hostile, EndsBoundedWithoutPage) {
+    const HostileCase& c = GetParam();
+    ScriptedServer server({}, c.reply);
+    HttpClient client(TestLimits());
+    const auto start = Clock::now();
+    EXPECT_EQ(Failure(client, server.Root() + "/page.html"), c.reason);
+    EXPECT_LT(SecondsSince(start), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Hostile, testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vr

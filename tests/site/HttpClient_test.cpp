@@ -1,0 +1,345 @@
+// One fetch against a scripted server per case: what the caller gets, and what went over
+// the wire (requests and connections).
+
+#include "site/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "support/ScriptedServer.h"
+#include "text/Cp1251.h"
+
+namespace vr {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Answer;
+using test::Close;
+using test::Pause;
+using test::Reply;
+using test::Reset;
+using test::ScriptedServer;
+using test::Send;
+
+HttpLimits TestLimits() {
+    HttpLimits limits;
+    limits.connectTimeout = 2s;
+    limits.stallTimeout = 1s;
+    limits.maxAttempts = 3;
+    limits.firstPause = 5ms;
+    limits.maxPause = 20ms;
+    limits.totalBudget = 8s;
+    return limits;
+}
+
+std::string AllByteValues() {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) {
+        bytes += static_cast<char>(i);
+    }
+    return bytes;
+}
+
+struct FetchCase {
+    const char* name;
+    std::vector<Reply> replies;
+    Reply afterwards;
+    std::string page;    // expected page, or
+    std::string reason;  // the reason of the failure
+    int requests;
+    int connections;
+};
+
+const std::string kOk = "HTTP/1.1 200 OK\r\n";
+
+const FetchCase kFetchCases[] = {
+    {"EveryByteValueUnchanged",
+     {{Send(Answer("200 OK", AllByteValues() + AllByteValues()))}},
+     {},
+     AllByteValues() + AllByteValues(),
+     "",
+     1,
+     1},
+    {"ChunkFramingRemoved",
+     {{Send(kOk + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n")}},
+     {},
+     "hello world",
+     "",
+     1,
+     1},
+    {"BodyEndsWhenServerCloses",
+     {{Send(kOk + "\r\nuntil close"), Close()}},
+     {},
+     "until close",
+     "",
+     1,
+     1},
+    {"AnswerInSmallPieces",
+     {test::InPieces(Answer("200 OK", "pieces of a page", {"X-Note: split"}), 3, 2ms)},
+     {},
+     "pieces of a page",
+     "",
+     1,
+     1},
+    {"CloseBeforeAnnouncedLengthKeepsWhatArrived",
+     {{Send(kOk + "Content-Length: 1000\r\n\r\n" + std::string(600, 'x')), Close()}},
+     {},
+     std::string(600, 'x'),
+     "",
+     1,
+     1},
+    {"ResetMidBodyKeepsWhatArrived",
+     {{Send(kOk + "Content-Length: 1000\r\n\r\n" + std::string(300, 'y')), Pause(100ms), Reset()}},
+     {},
+     std::string(300, 'y'),
+     "",
+     1,
+     1},
+    {"ChunkCutShortKeepsWhatArrived",
+     {{Send(kOk + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n9\r\nwor"), Pause(100ms),
+       Close()}},
+     {},
+     "hellowor",
+     "",
+     1,
+     1},
+    {"StalledBodyKeepsWhatArrived",
+     {{Send(kOk + "Content-Length: 100\r\n\r\n0123456789"), Pause(20s)}},
+     {},
+     "0123456789",
+     "",
+     1,
+     1},
+    {"EmptyBodiesFetchedAgainOnTheSameConnection",
+     {{Send(Answer("200 OK", ""))},
+      {Send("HTTP/1.1 204 No Content\r\n\r\n")},
+      {Send(Answer("200 OK", "page"))}},
+     {},
+     "page",
+     "",
+     3,
+     1},
+    {"NothingBeforeCloseFetchedAgain",
+     {{Send(kOk + "\r\n"), Close()}, {Send(Answer("200 OK", "page"))}},
+     {},
+     "page",
+     "",
+     2,
+     2},
+    {"ContinuePassedOver",
+     {{Send("HTTP/1.1 100 Continue\r\n\r\n" + Answer("200 OK", "page"))}},
+     {},
+     "page",
+     "",
+     1,
+     1},
+    {"RedirectNotFollowed",
+     {},
+     {Send(Answer("301 Moved Permanently", "moved", {"Location: /moved.html"}))},
+     "",
+     "redirect to /moved.html not followed",
+     3,
+     3},
+    {"RedirectFailsOnlyItsAttempt",
+     {{Send(Answer("302 Found", "moved", {"Location: http://127.0.0.1:1/moved.html"}))},
+      {Send(Answer("200 OK", "page"))}},
+     {},
+     "page",
+     "",
+     2,
+     2},
+    {"LocationOnSuccessIsARedirect",
+     {},
+     {Send(Answer("200 OK", "page", {"Location: /elsewhere.html"}))},
+     "",
+     "redirect to /elsewhere.html not followed",
+     3,
+     3},
+    {"RedirectWithoutLocation",
+     {},
+     {Send(Answer("303 See Other", "x"))},
+     "",
+     "the server answered 303 See Other",
+     3,
+     3},
+    {"NotFoundTriedAgain",
+     {},
+     {Send(Answer("404 Not Found", "missing"))},
+     "",
+     "the server answered 404 Not Found",
+     3,
+     3},
+    {"NotModifiedFails",
+     {},
+     {Send("HTTP/1.1 304 Not Modified\r\n\r\n")},
+     "",
+     "the server answered 304 Not Modified",
+     3,
+     3},
+    {"FailingBodyNeverThePage",
+     {{Send(Answer("500 Internal Server Error", "oops"))}, {Send(Answer("200 OK", "page"))}},
+     {},
+     "page",
+     "",
+     2,
+     2},
+    {"EmptyEverywhereFails", {}, {Send(Answer("200 OK", ""))}, "", "the page is empty", 3, 1},
+    {"GarbageIsNotHttp",
+     {},
+     {Send("SSH-2.0-OpenSSH_9.2\r\n"), Close()},
+     "",
+     "the answer is not HTTP",
+     3,
+     3},
+    {"ClosedWithoutAnswer",
+     {},
+     {Close()},
+     "",
+     "the server closed the connection without answering",
+     3,
+     3},
+    {"HugeAnnouncedBodyFails",
+     {},
+     {Send(kOk + "Content-Length: 300000000\r\n\r\nabc")},
+     "",
+     "the page is larger than 256 MiB",
+     3,
+     3},
+};
+
+class Fetch : public testing::TestWithParam<FetchCase> {};
+
+TEST_P(Fetch, PageAndWire) {
+    const FetchCase& c = GetParam();
+    ScriptedServer server(c.replies, c.afterwards);
+    HttpClient client(TestLimits());
+    const std::string address = server.Root() + "/page.html";
+    if (c.reason.empty()) {
+        EXPECT_EQ(client.FetchPage(address), c.page);
+    } else {
+        try {
+            client.FetchPage(address);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot load page \"" + address + "\": " + c.reason);
+        }
+    }
+    const auto requests = server.Requests();
+    EXPECT_EQ(static_cast<int>(requests.size()), c.requests);
+    EXPECT_EQ(server.Connections(), c.connections);
+    for (const auto& request : requests) {
+        EXPECT_TRUE(request.bytes.starts_with("GET /page.html HTTP/1.1\r\n")) << request.bytes;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fetch, testing::ValuesIn(kFetchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string ExpectedRequest(const std::string& target, uint16_t port,
+                            const std::string& cookie = "") {
+    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                          "\r\nAccept: text/html, */*\r\n"
+                          "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n";
+    if (!cookie.empty()) {
+        request += "Cookie: " + cookie + "\r\n";
+    }
+    return request + "\r\n";
+}
+
+TEST(HttpClient, TargetGoesOutAsWritten) {
+    struct TargetCase {
+        std::string written;  // after the root
+        std::string sent;
+    };
+    const TargetCase cases[] = {
+        {"/page.html", "/page.html"},
+        {"/a b.html", "/a b.html"},
+        {"/\xC0\xE1\xFF.html?\xF1=\x80", "/\xC0\xE1\xFF.html?\xF1=\x80"},
+        {"/2010/./x/../y.html", "/2010/./x/../y.html"},
+        {"/x.html?id=5&q=a b#frag", "/x.html?id=5&q=a b"},
+        {"\\dir\\x.html", "/dir/x.html"},
+        {"", "/"},
+        {"?x=1", "/?x=1"},
+    };
+    ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
+    HttpClient client(TestLimits());
+    for (const TargetCase& c : cases) {
+        EXPECT_EQ(client.FetchPage(server.Root() + c.written), "page");
+    }
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), std::size(cases));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].bytes, ExpectedRequest(cases[i].sent, server.Port()));
+        EXPECT_EQ(requests[i].connection, 0);
+    }
+}
+
+TEST(HttpClient, TargetWithLineBreakOrNulRefused) {
+    ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
+    HttpClient client(TestLimits());
+    const std::string suffixes[] = {"/a\r\nX-Injected: 1", "/a\nb", "/a\rb",
+                                    std::string("/a\0b", 4)};
+    const std::string shown[] = {"/a\r\nX-Injected: 1", "/a\nb", "/a\rb", "/a?b"};
+    for (size_t i = 0; i < std::size(suffixes); ++i) {
+        try {
+            client.FetchPage(server.Root() + suffixes[i]);
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot load page \"" + server.Root() + shown[i] +
+                          "\": the address holds a line break or a NUL character");
+        }
+    }
+    EXPECT_EQ(server.Requests().size(), 0u);
+    EXPECT_EQ(server.Connections(), 0);
+}
+
+TEST(HttpClient, AddressInMessageIsUtf8) {
+    HttpClient client(TestLimits());
+    try {
+        client.FetchPage(Utf8ToCp1251("https://сайт.укр/списки/ї.html"));
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot load page \"https://сайт.укр/списки/ї.html\": only http:// addresses "
+                  "can be loaded");
+    }
+}
+
+TEST(HttpClient, ReasonPhraseInMessageIsUtf8) {
+    ScriptedServer server({}, {Send(Answer(Utf8ToCp1251("404 Не знайдено"), "x"))});
+    HttpClient client(TestLimits());
+    const std::string address = server.Root() + "/page.html";
+    try {
+        client.FetchPage(address);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot load page \"" + address + "\": the server answered 404 Не знайдено");
+    }
+}
+
+TEST(HttpClient, HttpsFailsWithoutConnecting) {
+    ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
+    HttpClient client(TestLimits());
+    const std::string address = "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
+    try {
+        client.FetchPage(address);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot load page \"" + address + "\": only http:// addresses can be loaded");
+    }
+    EXPECT_EQ(server.Connections(), 0);
+}
+
+TEST(HttpClient, MalformedAddressesFail) {
+    HttpClient client(TestLimits());
+    EXPECT_THROW(client.FetchPage("http:///page.html"), std::runtime_error);
+    EXPECT_THROW(client.FetchPage("http://127.0.0.1:70000/page.html"), std::runtime_error);
+    EXPECT_THROW(client.FetchPage("http://127.0.0.1:x/page.html"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace vr
