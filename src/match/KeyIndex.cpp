@@ -40,22 +40,24 @@ class PrefixScan {
     PrefixScan(const std::vector<std::string_view>& keys, std::vector<std::uint32_t> longKeys)
         : keys_(keys) {
         const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, 2 * longKeys.size()));
-        slots_.assign(slots, 0);
+        slots_.assign(slots, Slot{0, 0});
         slotMask_ = slots - 1;
         std::vector<std::uint32_t> groupOf(longKeys.size());
         for (std::size_t i = 0; i < longKeys.size(); ++i) {
             const Window w = Load(keys[longKeys[i]].data());
-            std::size_t idx = SlotOf(Mix(w));
+            const std::uint64_t h = Mix(w);
+            std::size_t idx = SlotOf(h);
             for (;;) {
-                const std::uint32_t s = slots_[idx];
-                if (s == 0) {
+                const Slot s = slots_[idx];
+                if (s.group == 0) {
                     groups_.push_back({w.a, w.b, 0, 0});
-                    slots_[idx] = static_cast<std::uint32_t>(groups_.size());
+                    slots_[idx] = {TagOf(h), static_cast<std::uint32_t>(groups_.size())};
                     groupOf[i] = static_cast<std::uint32_t>(groups_.size() - 1);
                     break;
                 }
-                if (groups_[s - 1].a == w.a && groups_[s - 1].b == w.b) {
-                    groupOf[i] = s - 1;
+                if (s.tag == TagOf(h) && groups_[s.group - 1].a == w.a &&
+                    groups_[s.group - 1].b == w.b) {
+                    groupOf[i] = s.group - 1;
                     break;
                 }
                 idx = (idx + 1) & slotMask_;
@@ -135,25 +137,38 @@ class PrefixScan {
         std::uint32_t live;   // members not yet found
     };
 
+    // A slot keeps part of the hash so that a false hit rarely touches the group itself.
+    struct Slot {
+        std::uint32_t tag;
+        std::uint32_t group;  // index + 1, 0 = empty
+    };
+
     std::size_t SlotOf(std::uint64_t h) const {
         return static_cast<std::size_t>(h >> 7) & slotMask_;
     }
+    // Stirred again so that the tag does not repeat the bits that chose the slot or the filter bit.
+    static std::uint32_t TagOf(std::uint64_t h) {
+        return static_cast<std::uint32_t>((h * 0xD6E8FEB86659FD93ull) >> 32);
+    }
 
     Group* Find(std::uint64_t h, Window w) {
+        const std::uint32_t tag = TagOf(h);
         for (std::size_t idx = SlotOf(h);; idx = (idx + 1) & slotMask_) {
-            const std::uint32_t s = slots_[idx];
-            if (s == 0)
+            const Slot s = slots_[idx];
+            if (s.group == 0)
                 return nullptr;
-            Group& g = groups_[s - 1];
-            if (g.a == w.a && g.b == w.b)
-                return &g;
+            if (s.tag == tag) {
+                Group& g = groups_[s.group - 1];
+                if (g.a == w.a && g.b == w.b)
+                    return &g;
+            }
         }
     }
 
     const std::vector<std::string_view>& keys_;
     std::vector<Group> groups_;
     std::vector<std::uint32_t> members_;  // key indexes, grouped
-    std::vector<std::uint32_t> slots_;    // group index + 1, 0 = empty
+    std::vector<Slot> slots_;
     std::size_t slotMask_ = 0;
     std::vector<std::uint64_t> filter_;
     int filterShift_ = 0;

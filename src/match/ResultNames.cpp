@@ -50,9 +50,10 @@ std::string Component(std::string_view left, std::string_view middle, std::strin
 std::string SafeNamePart(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
-            c == '"' || c == '<' || c == '>' || c == '|')
+        // Control characters: C0, DEL and the C1 one the code page keeps for byte 0x98.
+        const char32_t u = Cp1251ToUnicode(static_cast<unsigned char>(c));
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || c == '/' || c == '\\' || c == ':' || c == '*' ||
+            c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
             c = '_';
     }
     return out;

@@ -24,7 +24,8 @@ inline constexpr std::size_t kMaxNameBytes = 255;
 // character boundary and gets "~" + 8 hex digits of the FNV-1a hash of the whole text.
 ResultNames MakeResultNames(std::string_view first, std::string_view second);
 
-// `text` with "/", "\", ":", "*", "?", """, "<", ">", "|" and control characters made "_".
+// `text` with "/", "\", ":", "*", "?", """, "<", ">", "|" and control characters (0x00-0x1F,
+// 0x7F and 0x98, which stands for U+0098) made "_".
 std::string SafeNamePart(std::string_view text);
 
 // Bytes of the UTF-8 form of a Windows-1251 text.

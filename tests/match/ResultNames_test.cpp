@@ -1,0 +1,129 @@
+#include "match/ResultNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/Cp1251.h"
+
+namespace vr {
+namespace {
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+struct NameCase {
+    const char* what;
+    std::string first, second;                // UTF-8
+    std::string both, onlyFirst, onlySecond;  // UTF-8
+};
+
+class ResultNameTable : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ResultNameTable, Names) {
+    const NameCase& c = GetParam();
+    const ResultNames names = MakeResultNames(Utf8ToCp1251(c.first), Utf8ToCp1251(c.second));
+    EXPECT_EQ(Cp1251ToUtf8(names.both), c.both);
+    EXPECT_EQ(Cp1251ToUtf8(names.onlyFirst), c.onlyFirst);
+    EXPECT_EQ(Cp1251ToUtf8(names.onlySecond), c.onlySecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selectors, ResultNameTable,
+    ::testing::Values(
+        NameCase{"Titles", "Історія (Історичний)", "Право (Юридичний)",
+                 "Історія (Історичний) AND Право (Юридичний).txt",
+                 "Історія (Історичний) --- Право (Юридичний).txt",
+                 "Право (Юридичний) --- Історія (Історичний).txt"},
+        NameCase{"Empty", "", "", " AND .txt", " --- .txt", " --- .txt"},
+        NameCase{"PageAddressAndDots", "http://abit.example/2010/../i.html", "..",
+                 "http___abit.example_2010_.._i.html AND ...txt",
+                 "http___abit.example_2010_.._i.html --- ...txt",
+                 ".. --- http___abit.example_2010_.._i.html.txt"},
+        NameCase{"EveryRefusedCharacter", "a\\b:c*d?e\"f<g>h|i\x01j\x7Fk\tl\x1Fm", "n/o\xC2\x98p",
+                 "a_b_c_d_e_f_g_h_i_j_k_l_m AND n_o_p.txt",
+                 "a_b_c_d_e_f_g_h_i_j_k_l_m --- n_o_p.txt",
+                 "n_o_p --- a_b_c_d_e_f_g_h_i_j_k_l_m.txt"},
+        // 246 bytes of text fill a 255-byte name exactly; one more byte is too many.
+        NameCase{"JustFits", Repeat("Ж", 123), "", Repeat("Ж", 123) + " AND .txt",
+                 Repeat("Ж", 123) + " --- .txt", " --- " + Repeat("Ж", 123) + ".txt"},
+        NameCase{"OneByteTooMany", Repeat("Ж", 123) + "x", "",
+                 Repeat("Ж", 118) + "~8eaad18b AND .txt", Repeat("Ж", 118) + "~8eaad18b --- .txt",
+                 " --- " + Repeat("Ж", 118) + "~8eaad18b.txt"},
+        // A short text keeps its length; the long one gets the rest of the room.
+        NameCase{"OneLongText", Repeat("Я", 200), "Право",
+                 Repeat("Я", 113) + "~8a08b11d AND Право.txt",
+                 Repeat("Я", 113) + "~8a08b11d --- Право.txt",
+                 "Право --- " + Repeat("Я", 113) + "~8a08b11d.txt"},
+        // Three bytes of UTF-8 per character: the cut falls between characters.
+        NameCase{"ThreeByteCharacters", Repeat("№", 100), "Право",
+                 Repeat("№", 75) + "~09222e29 AND Право.txt",
+                 Repeat("№", 75) + "~09222e29 --- Право.txt",
+                 "Право --- " + Repeat("№", 75) + "~09222e29.txt"},
+        NameCase{"TwoLongTextsDifferingAtTheEnd", Repeat("Б", 999) + "а", Repeat("Б", 999) + "б",
+                 Repeat("Б", 57) + "~f9b03b9a AND " + Repeat("Б", 57) + "~fab03d2d.txt",
+                 Repeat("Б", 57) + "~f9b03b9a --- " + Repeat("Б", 57) + "~fab03d2d.txt",
+                 Repeat("Б", 57) + "~fab03d2d --- " + Repeat("Б", 57) + "~f9b03b9a.txt"},
+        // Both texts hash to 3de73fb7: the greater one's tag ends in 0 instead.
+        NameCase{"HashCollision", Repeat("Б", 994) + "ьъекэа", Repeat("Б", 994) + "гзытбв",
+                 Repeat("Б", 57) + "~3de73fb0 AND " + Repeat("Б", 57) + "~3de73fb7.txt",
+                 Repeat("Б", 57) + "~3de73fb0 --- " + Repeat("Б", 57) + "~3de73fb7.txt",
+                 Repeat("Б", 57) + "~3de73fb7 --- " + Repeat("Б", 57) + "~3de73fb0.txt"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.what); });
+
+TEST(ResultNames, Fnv1a32) {
+    EXPECT_EQ(Fnv1a32(""), 0x811c9dc5u);
+    EXPECT_EQ(Fnv1a32("a"), 0xe40c292cu);
+    EXPECT_EQ(Fnv1a32("foobar"), 0xbf9cf968u);
+}
+
+bool HasRefusedCharacter(const std::string& name) {
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || u == 0x98 ||
+            std::string("/\\:*?\"<>|").find(c) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(ResultNames, LongTextsStayDistinctShortAndSafe) {
+    // 1,000-character texts of every kind, in pairs that differ only at the end, only at the
+    // start, or not at all.
+    const std::vector<std::string> bodies = {Repeat("а", 999), Repeat("€", 999), Repeat("x", 999),
+                                             Repeat("/:*", 333), Repeat("Право ", 166) + "пра"};
+    for (const std::string& body : bodies) {
+        const std::string base = Utf8ToCp1251(body);
+        const std::vector<std::pair<std::string, std::string>> pairs = {
+            {base + "1", base + "2"}, {"1" + base, "2" + base},       {base + "1", "short"},
+            {"short", base + "2"},    {base + "\xFF", base + "\x01"}, {base + "\x98", base}};
+        for (const auto& [first, second] : pairs) {
+            const ResultNames names = MakeResultNames(first, second);
+            for (const std::string& name : {names.both, names.onlyFirst, names.onlySecond}) {
+                EXPECT_LE(Utf8Size(name), 255u) << Cp1251ToUtf8(name);
+                EXPECT_FALSE(HasRefusedCharacter(name)) << Cp1251ToUtf8(name);
+                EXPECT_NE(name, ".");
+                EXPECT_NE(name, "..");
+            }
+            EXPECT_NE(names.both, names.onlyFirst);
+            EXPECT_NE(names.both, names.onlySecond);
+            EXPECT_NE(names.onlyFirst, names.onlySecond) << Cp1251ToUtf8(names.onlyFirst);
+            const ResultNames again = MakeResultNames(first, second);
+            EXPECT_EQ(again.both, names.both);
+            EXPECT_EQ(again.onlyFirst, names.onlyFirst);
+            EXPECT_EQ(again.onlySecond, names.onlySecond);
+        }
+        // Equal texts share the name of panes 4 and 5, as short ones do.
+        const ResultNames same = MakeResultNames(base, base);
+        EXPECT_EQ(same.onlyFirst, same.onlySecond);
+        EXPECT_LE(Utf8Size(same.both), 255u);
+    }
+}
+
+}  // namespace
+}  // namespace vr
