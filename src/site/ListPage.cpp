@@ -1,6 +1,5 @@
 #include "site/ListPage.h"
 
-#include <string.h>  // memmem
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -53,16 +52,15 @@ class StreamReplacer {
         work_.append(input);
         out_.clear();
         std::size_t pos = 0;
+        const std::string_view work(work_);
         for (;;) {
-            const void* hit =
-                work_.size() - pos < from_.size()
-                    ? nullptr
-                    : memmem(work_.data() + pos, work_.size() - pos, from_.data(), from_.size());
-            if (hit == nullptr) {
+            // The patterns are short and begin with a rare-enough "<": a first-character scan
+            // beats a general substring search that sets itself up on every call.
+            const std::size_t at = work.find(from_, pos);
+            if (at == std::string_view::npos) {
                 break;
             }
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - work_.data());
-            out_.append(work_, pos, at - pos);
+            out_.append(work, pos, at - pos);
             out_.append(to_);
             pos = at + from_.size();
         }
