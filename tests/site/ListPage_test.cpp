@@ -59,6 +59,8 @@ const std::vector<PageCase> kPageCases = {
      "<td>E</td><td>F</td><td>G</td></tr></table>",
      {"1    100     Олена"}},
     {"TableEndOnlyInsideSkippedCharacters", "<tbody></table>" + Row("1", "Олена", "100"), {}},
+    {"BodyEndsInsideSkippedCharacters", "<p><tbody><tr>", {}},
+    {"ShortBodyWithoutTableStart", "</table>", {}},
     {"NoTableEnd", "<tbody>" + Row("1", "Олена", "100") + "</tbody>", {}},
     {"NoTableStartCutsFromCharacter15",
      "<table><tr><td>1</td><td>Олена</td><td>7</td><td>A</td><td>B</td><td>C</td><td>D</td>"
