@@ -1,0 +1,152 @@
+// The text-file import on any file's bytes, the way the import reads them: the first NUL
+// ends the text, the encoding is decided (valid UTF-8 with a non-ASCII character, or a
+// byte-order mark, is converted), the line breaks become CR LF, and the scan makes the list
+// lines. The decision is checked against the UTF-8 rule, the scan against a plain reading of
+// its rules, and every list line against its shape.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "import/FileImport.h"
+#include "text/Cp1251.h"
+#include "text/ListPane.h"
+
+namespace {
+
+bool IsLetter(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u == 0x27 || u == 0xAA || u == 0xAF || u == 0xB2 || u == 0xB3 || u == 0xBA ||
+           u == 0xBF || u >= 0xC0;
+}
+
+bool IsScore(char c) {
+    return c == ',' || c == '.' || (c >= '0' && c <= '9');
+}
+
+// The code points of a valid UTF-8 text.
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        for (std::size_t k = 1; k < n; ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+std::string Removed(std::string text, std::string_view word) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, word.size(), word) == 0) {
+            i += word.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ReferenceScan(std::string_view input) {
+    std::string t = Removed(Removed(std::string(input), vr::Utf8ToCp1251("реком.")),
+                            vr::Utf8ToCp1251("умовно"));
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    int n = 0;
+    for (;;) {
+        while (i < t.size() && !IsLetter(t[i]))
+            ++i;
+        if (i == t.size())
+            return lines;
+        std::string name;
+        int separators = 0;
+        for (; i < t.size(); ++i) {
+            if (IsLetter(t[i])) {
+                name += t[i];
+            } else if (++separators == 3) {
+                break;
+            } else {
+                name += ' ';
+            }
+        }
+        while (i < t.size() && !IsScore(t[i]))
+            ++i;
+        std::string score;
+        while (i < t.size() && IsScore(t[i]))
+            score += t[i++];
+        std::string line = std::to_string(++n);
+        line.resize(std::max<std::size_t>(line.size(), 5), ' ');
+        score.resize(std::max<std::size_t>(score.size(), 7), ' ');
+        lines.push_back(line + score + name);
+    }
+}
+
+void CheckDecoded(std::string_view raw, const std::string& decoded) {
+    const bool bom = raw.starts_with("\xEF\xBB\xBF");
+    bool ascii = true;
+    for (const char c : raw)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!bom && (ascii || !vr::IsValidUtf8(raw))) {
+        VR_FUZZ_CHECK(decoded == raw);
+        return;
+    }
+    const std::string_view utf8 = bom ? raw.substr(3) : raw;
+    if (!vr::IsValidUtf8(utf8))
+        return;  // a broken file after a byte-order mark: replacement characters
+    // One byte per character; a character the code page lacks becomes "?".
+    const std::vector<char32_t> points = CodePoints(utf8);
+    VR_FUZZ_CHECK(decoded.size() == points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const std::optional<unsigned char> byte = vr::UnicodeToCp1251(points[k]);
+        VR_FUZZ_CHECK(static_cast<unsigned char>(decoded[k]) == (byte ? *byte : '?'));
+    }
+}
+
+// "%-5d" running number, "%-7s" score of score characters, then a name: one to three runs
+// of letters with a single space in place of each of up to two non-letters.
+void CheckLine(const std::string& line, int number) {
+    std::string prefix = std::to_string(number);
+    prefix.resize(std::max<std::size_t>(prefix.size(), 5), ' ');
+    VR_FUZZ_CHECK(line.starts_with(prefix));
+    std::size_t i = prefix.size();
+    const std::size_t scoreStart = i;
+    while (i < line.size() && IsScore(line[i]))
+        ++i;
+    for (; i < scoreStart + 7; ++i)
+        VR_FUZZ_CHECK(i < line.size() && line[i] == ' ');
+    VR_FUZZ_CHECK(i < line.size() && IsLetter(line[i]));
+    int spaces = 0;
+    for (; i < line.size(); ++i) {
+        if (line[i] == ' ')
+            ++spaces;
+        else
+            VR_FUZZ_CHECK(IsLetter(line[i]));
+    }
+    VR_FUZZ_CHECK(spaces <= 2);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view raw(reinterpret_cast<const char*>(data), size);
+    raw = raw.substr(0, raw.find('\0'));
+
+    const std::string decoded = vr::DecodeListFile(raw);
+    CheckDecoded(raw, decoded);
+
+    vr::ListPane pane;
+    pane.SetFileText(decoded);
+    const std::vector<std::string> lines = vr::ScanEntries(pane.Text());
+    VR_FUZZ_CHECK(lines == ReferenceScan(pane.Text()));
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        CheckLine(lines[k], static_cast<int>(k + 1));
+    return 0;
+}
