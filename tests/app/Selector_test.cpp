@@ -1,0 +1,450 @@
+// The selector driven by real key events and clicks: what each typed character does to the
+// text, the highlight and the item selection, and exactly when the two signals fire.
+
+#include "app/Selector.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/Cp1251.h"
+
+namespace vr {
+namespace {
+
+std::string W(const char* utf8) {
+    return Utf8ToCp1251(utf8);
+}
+
+// Five titles of their own, then "Спеціальність 5" to "Спеціальність 34": 35 items.
+std::vector<std::string> Titles() {
+    std::vector<std::string> titles = {
+        W("Історія (Історичний)"),
+        W("Право (Юридичний)"),
+        W("Прикладна математика (Фізико-математичний)"),
+        W("ПРАВО (юридичний)"),
+        W("Economics (Economic)"),
+    };
+    for (int i = 5; i < 35; ++i)
+        titles.push_back(W("Спеціальність ") + std::to_string(i));
+    return titles;
+}
+
+class SelectorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window_ = std::make_unique<QWidget>();
+        window_->resize(500, 300);
+        box_ = new Selector(window_.get());
+        box_->setGeometry(10, 10, 353, 21);
+        other_ = new QLineEdit(window_.get());
+        other_->setGeometry(10, 200, 100, 21);
+        for (const std::string& title : Titles())
+            box_->AddItem(title);
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        box_->setFocus();
+        QObject::connect(box_, &Selector::keyTyped, [this](unsigned char code) {
+            log_.push_back(code < 32 ? "key #" + std::to_string(code)
+                                     : "key " + Cp1251ToUtf8(std::string(1, char(code))));
+        });
+        QObject::connect(box_, &Selector::changed,
+                         [this] { log_.push_back("changed: " + Text()); });
+    }
+
+    void TearDown() override {
+        box_->hidePopup();
+        window_.reset();
+    }
+
+    // Each character is one key event to the box itself; "\b" is Backspace, "\r" Enter,
+    // "\x1b" Escape.
+    void Type(const QString& keys) {
+        for (const uint cp : keys.toUcs4()) {
+            if (cp == '\b')
+                QTest::keyClick(box_, Qt::Key_Backspace);
+            else if (cp == '\r')
+                QTest::keyClick(box_, Qt::Key_Return);
+            else if (cp == 0x1b)
+                QTest::keyClick(box_, Qt::Key_Escape);
+            else
+                QTest::sendKeyEvent(QTest::Click, box_, Qt::Key_unknown,
+                                    QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1),
+                                    Qt::NoModifier);
+        }
+    }
+
+    std::string Text() const { return box_->lineEdit()->text().toStdString(); }
+    std::string Highlight() const { return box_->lineEdit()->selectedText().toStdString(); }
+
+    // Opens the list and waits until it shows.
+    QAbstractItemView* OpenList() {
+        box_->showPopup();
+        QAbstractItemView* view = box_->view();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        return view;
+    }
+
+    std::unique_ptr<QWidget> window_;
+    Selector* box_ = nullptr;
+    QLineEdit* other_ = nullptr;
+    std::vector<std::string> log_;
+};
+
+using Log = std::vector<std::string>;
+
+struct TypingCase {
+    const char* name;
+    int item;          // selected by the program first (whole title highlighted); -1: none
+    const char* text;  // then this text set by the program (nullptr: keep)
+    int from;          // then the caret put here (-1: keep),
+    int length;        // with this many characters after it highlighted
+    const char* keys;  // typed
+    const char* expectText;
+    const char* expectHighlight;
+    int expectCaret;  // -1: not checked
+    int expectItem;
+    Log expectLog;
+};
+
+// Columns: name; the program's set-up (item, text, caret, highlight length); the keys;
+// then the text, the highlight, the caret (-1: not checked), the current item and the log.
+// clang-format off
+const TypingCase kTypingCases[] = {
+    {"lower-case first letter completes to the first title",
+     0, nullptr, -1, 0, "п",
+     "право (Юридичний)", "раво (Юридичний)", 17, 1,
+     {"key п", "changed: право (Юридичний)"}},
+    {"further agreeing letters change nothing more",
+     0, nullptr, -1, 0, "пра",
+     "право (Юридичний)", "во (Юридичний)", 17, 1,
+     {"key п", "changed: право (Юридичний)", "key р", "key а"}},
+    {"a letter that agrees with a later title moves to it",
+     0, nullptr, -1, 0, "прик",
+     "прикладна математика (Фізико-математичний)", "ладна математика (Фізико-математичний)", -1, 2,
+     {"key п", "changed: право (Юридичний)", "key р", "key и",
+      "changed: прикладна математика (Фізико-математичний)", "key к"}},
+    {"the first of two titles equal but for case is taken",
+     4, nullptr, -1, 0, "ПРАВО (Ю",
+     "ПРАВО (Юридичний)", "ридичний)", 17, 1,
+     {"key П", "changed: Право (Юридичний)", "key Р", "key А", "key В", "key О", "key  ",
+      "key (", "key Ю"}},
+    {"the text in front of the highlight is kept as typed",
+     1, "Прxyz", 2, 3, "а",
+     "Право (Юридичний)", "во (Юридичний)", 17, 1,
+     {"key а"}},
+    {"completing to the selected item fires nothing",
+     1, "ПрА", 3, 0, "в",
+     "ПрАво (Юридичний)", "о (Юридичний)", 17, 1,
+     {"key в"}},
+    {"Latin titles complete alike",
+     1, nullptr, -1, 0, "e",
+     "economics (Economic)", "conomics (Economic)", 20, 4,
+     {"key e", "changed: economics (Economic)"}},
+    {"without a highlight the whole text is the probe",
+     -1, "Іст", 1, 0, "о",
+     "Історія (Історичний)", "рія (Історичний)", 20, 0,
+     {"key о", "changed: Історія (Історичний)"}},
+    {"a character no title begins with is typed over the highlight",
+     1, nullptr, -1, 0, "xy",
+     "xy", "", 2, 1,
+     {"key x", "changed: x", "key y", "changed: xy"}},
+    {"a character no title begins with is typed at the caret",
+     -1, "Істр", 2, 0, "x",
+     "Ісxтр", "", 3, -1,
+     {"key x", "changed: Ісxтр"}},
+    {"Enter after a completion is reported and never typed",
+     0, nullptr, -1, 0, "п\r",
+     "право (Юридичний)", "раво (Юридичний)", 17, 1,
+     {"key п", "changed: право (Юридичний)", "key #13"}},
+    {"Enter after free text is reported and never typed",
+     0, nullptr, -1, 0, "xz\r",
+     "xz", "", 2, 0,
+     {"key x", "changed: x", "key z", "changed: xz", "key #13"}},
+    {"Backspace deletes the highlighted part and clears the selection",
+     0, nullptr, -1, 0, "п\b",
+     "п", "", 1, -1,
+     {"key п", "changed: право (Юридичний)", "key #8", "changed: п"}},
+    {"Backspace deletes a highlight in the middle",
+     1, "abcdef", 1, 3, "\b",
+     "aef", "", 1, -1,
+     {"key #8", "changed: aef"}},
+    {"Backspace deletes the character before the caret",
+     1, "abcd", 2, 0, "\b",
+     "acd", "", 1, -1,
+     {"key #8", "changed: acd"}},
+    {"Backspace at the start changes nothing but still fires",
+     1, "abcd", 0, 0, "\b",
+     "abcd", "", 0, -1,
+     {"key #8", "changed: abcd"}},
+    {"Backspace in an empty text fires once",
+     -1, nullptr, -1, 0, "\b",
+     "", "", 0, -1,
+     {"key #8", "changed: "}},
+    {"Escape is reported and changes nothing",
+     0, nullptr, -1, 0, "\x1b",
+     "Історія (Історичний)", "Історія (Історичний)", -1, 0,
+     {"key #27"}},
+    {"characters the code page cannot hold are refused",
+     0, nullptr, -1, 0, "😀中",
+     "Історія (Історичний)", "Історія (Історичний)", -1, 0,
+     {}},
+    {"a page address typed character by character",
+     -1, nullptr, -1, 0, "http://127.0.0.1:1/2010/p1.html",
+     "http://127.0.0.1:1/2010/p1.html", "", 31, -1,
+     {"key h", "changed: h",
+      "key t", "changed: ht",
+      "key t", "changed: htt",
+      "key p", "changed: http",
+      "key :", "changed: http:",
+      "key /", "changed: http:/",
+      "key /", "changed: http://",
+      "key 1", "changed: http://1",
+      "key 2", "changed: http://12",
+      "key 7", "changed: http://127",
+      "key .", "changed: http://127.",
+      "key 0", "changed: http://127.0",
+      "key .", "changed: http://127.0.",
+      "key 0", "changed: http://127.0.0",
+      "key .", "changed: http://127.0.0.",
+      "key 1", "changed: http://127.0.0.1",
+      "key :", "changed: http://127.0.0.1:",
+      "key 1", "changed: http://127.0.0.1:1",
+      "key /", "changed: http://127.0.0.1:1/",
+      "key 2", "changed: http://127.0.0.1:1/2",
+      "key 0", "changed: http://127.0.0.1:1/20",
+      "key 1", "changed: http://127.0.0.1:1/201",
+      "key 0", "changed: http://127.0.0.1:1/2010",
+      "key /", "changed: http://127.0.0.1:1/2010/",
+      "key p", "changed: http://127.0.0.1:1/2010/p",
+      "key 1", "changed: http://127.0.0.1:1/2010/p1",
+      "key .", "changed: http://127.0.0.1:1/2010/p1.",
+      "key h", "changed: http://127.0.0.1:1/2010/p1.h",
+      "key t", "changed: http://127.0.0.1:1/2010/p1.ht",
+      "key m", "changed: http://127.0.0.1:1/2010/p1.htm",
+      "key l", "changed: http://127.0.0.1:1/2010/p1.html"}},
+};
+// clang-format on
+
+TEST_F(SelectorTest, TypedCharactersCompleteAndFireAsTheyShould) {
+    for (const TypingCase& c : kTypingCases) {
+        SCOPED_TRACE(c.name);
+        box_->SelectItem(c.item);
+        if (c.text)
+            box_->setEditText(QString::fromUtf8(c.text));
+        if (c.from >= 0 && c.length == 0)
+            box_->lineEdit()->setCursorPosition(c.from);
+        else if (c.from >= 0)
+            box_->lineEdit()->setSelection(c.from, c.length);
+        log_.clear();
+
+        Type(QString::fromUtf8(c.keys));
+
+        EXPECT_EQ(Text(), c.expectText);
+        EXPECT_EQ(Highlight(), c.expectHighlight);
+        if (c.expectCaret >= 0) {
+            EXPECT_EQ(box_->lineEdit()->cursorPosition(), c.expectCaret);
+        }
+        EXPECT_EQ(box_->currentIndex(), c.expectItem);
+        EXPECT_EQ(log_, c.expectLog);
+        box_->setEditText(QString());
+    }
+}
+
+TEST_F(SelectorTest, KeyIsReportedBeforeTheSelectorActsOnIt) {
+    std::vector<std::string> textsAtKey;
+    QObject::connect(box_, &Selector::keyTyped, [&](unsigned char code) {
+        textsAtKey.push_back(std::to_string(code) + " " + Text());
+    });
+    box_->SelectItem(0);
+    Type(QStringLiteral(u"п\b"));
+    EXPECT_EQ(textsAtKey,
+              (std::vector<std::string>{"239 Історія (Історичний)", "8 право (Юридичний)"}));
+}
+
+TEST_F(SelectorTest, CompletionWorksOnWhatTheKeyHandlerLeft) {
+    // A handler that puts another text in place: the typed letter is added to that text.
+    QObject::connect(box_, &Selector::keyTyped,
+                     [this](unsigned char) { box_->setEditText(QStringLiteral(u"Пр")); });
+    box_->SelectItem(0);
+    Type(QStringLiteral(u"и"));
+    EXPECT_EQ(Text(), "Прикладна математика (Фізико-математичний)");
+    EXPECT_EQ(Highlight(), "кладна математика (Фізико-математичний)");
+    EXPECT_EQ(log_, (Log{"key и", "changed: Прикладна математика (Фізико-математичний)"}));
+}
+
+TEST_F(SelectorTest, ArrowKeysInTheClosedBoxSelectTheNextItems) {
+    box_->SelectItem(31);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(box_, Qt::Key_Down);
+    EXPECT_EQ(log_, (Log{"changed: Спеціальність 32", "changed: Спеціальність 33",
+                         "changed: Спеціальність 34"}));
+    EXPECT_EQ(box_->currentIndex(), 34);
+    EXPECT_EQ(Text(), "Спеціальність 34");
+
+    // Past the last item nothing moves.
+    log_.clear();
+    QTest::keyClick(box_, Qt::Key_Down);
+    EXPECT_EQ(log_, Log{});
+    QTest::keyClick(box_, Qt::Key_Up);
+    EXPECT_EQ(log_, Log{"changed: Спеціальність 33"});
+}
+
+TEST_F(SelectorTest, DownAfterTheSelectionWasClearedStartsAtTheFirstItem) {
+    box_->SelectItem(3);
+    Type(QStringLiteral(u"\b"));
+    log_.clear();
+    QTest::keyClick(box_, Qt::Key_Down);
+    EXPECT_EQ(log_, Log{"changed: Історія (Історичний)"});
+    EXPECT_EQ(box_->currentIndex(), 0);
+}
+
+TEST_F(SelectorTest, DeleteEditsTheTextWithoutAKey) {
+    box_->setEditText(QStringLiteral("abc"));
+    box_->lineEdit()->setCursorPosition(1);
+    QTest::keyClick(box_, Qt::Key_Delete);
+    QTest::keyClick(box_, Qt::Key_End);
+    QTest::keyClick(box_, Qt::Key_Delete);
+    EXPECT_EQ(Text(), "ac");
+    EXPECT_EQ(log_, Log{"changed: ac"});
+}
+
+TEST_F(SelectorTest, PickingAnotherItemWithTheMouseFiresOnce) {
+    box_->SelectItem(31);
+    QAbstractItemView* view = OpenList();
+    view->scrollTo(view->model()->index(4, 0));
+    const QRect rect = view->visualRect(view->model()->index(4, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(log_, Log{"changed: Economics (Economic)"});
+    EXPECT_EQ(box_->currentIndex(), 4);
+}
+
+TEST_F(SelectorTest, PickingTheSelectedItemFiresNothing) {
+    box_->SelectItem(2);
+    QAbstractItemView* view = OpenList();
+    const QRect rect = view->visualRect(view->model()->index(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(log_, Log{});
+    EXPECT_EQ(Text(), "Прикладна математика (Фізико-математичний)");
+}
+
+TEST_F(SelectorTest, EnterInTheOpenListPicksTheHighlightedItem) {
+    box_->SelectItem(0);
+    QAbstractItemView* view = OpenList();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(log_, Log{});
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(log_, Log{"changed: Прикладна математика (Фізико-математичний)"});
+    EXPECT_EQ(box_->currentIndex(), 2);
+}
+
+TEST_F(SelectorTest, EnterInTheOpenListOnTheSelectedItemIsTyped) {
+    box_->SelectItem(1);
+    QAbstractItemView* view = OpenList();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(log_, Log{"key #13"});
+    EXPECT_EQ(Text(), "Право (Юридичний)");
+}
+
+TEST_F(SelectorTest, TypingWhileTheListIsOpenGoesToTheText) {
+    box_->SelectItem(0);
+    QAbstractItemView* view = OpenList();
+    box_->lineEdit()->selectAll();
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QStringLiteral(u"е"), Qt::NoModifier);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(Text(), "е");
+    EXPECT_EQ(log_, (Log{"key е", "changed: е"}));
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QStringLiteral("\b"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QStringLiteral(u"С"), Qt::NoModifier);
+    EXPECT_EQ(Text(), "Спеціальність 5");
+    EXPECT_EQ(view->currentIndex().row(), 5);
+
+    log_.clear();
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(log_, Log{"key #27"});
+    EXPECT_EQ(Text(), "Спеціальність 5");
+}
+
+TEST_F(SelectorTest, PasteKeepsOnlyWhatTheCodePageHolds) {
+    box_->setEditText(QStringLiteral("ab"));
+    QApplication::clipboard()->setText(QStringLiteral(u"x😀中y"));
+    QTest::keyClick(box_, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "abxy");
+    EXPECT_EQ(log_, (Log{"key #22", "changed: abxy"}));
+
+    // The context menu's paste: nothing to keep, nothing changes.
+    log_.clear();
+    QApplication::clipboard()->setText(QStringLiteral(u"😀"));
+    box_->lineEdit()->paste();
+    EXPECT_EQ(Text(), "abxy");
+    EXPECT_EQ(log_, Log{});
+    QApplication::clipboard()->setText(QStringLiteral(u"є"));
+    box_->lineEdit()->paste();
+    EXPECT_EQ(Text(), "abxyє");
+    EXPECT_EQ(log_, Log{"changed: abxyє"});
+}
+
+TEST_F(SelectorTest, InputMethodTextIsTypedLikeKeys) {
+    box_->SelectItem(0);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral(u"пр中"));
+    QApplication::sendEvent(box_, &commit);
+    EXPECT_EQ(Text(), "право (Юридичний)");
+    EXPECT_EQ(Highlight(), "аво (Юридичний)");
+    EXPECT_EQ(log_, (Log{"key п", "changed: право (Юридичний)", "key р"}));
+}
+
+TEST_F(SelectorTest, LeavingTheBoxKeepsTheTextAsTyped) {
+    box_->SelectItem(0);
+    Type(QStringLiteral(u"право (юридичний)"));
+    EXPECT_EQ(Text(), "право (юридичний)");
+    log_.clear();
+    other_->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(other_->hasFocus());
+    EXPECT_EQ(Text(), "право (юридичний)");
+    EXPECT_EQ(box_->currentIndex(), 1);
+    EXPECT_EQ(log_, Log{});
+}
+
+TEST_F(SelectorTest, ProgramChangesFireNothing) {
+    box_->SelectItem(31);
+    EXPECT_EQ(Text(), "Спеціальність 31");
+    EXPECT_EQ(box_->currentIndex(), 31);
+    box_->setEditText(QStringLiteral("free"));
+    box_->SelectItem(99);  // no such item: no selection, the text stays
+    EXPECT_EQ(Text(), "free");
+    EXPECT_EQ(box_->currentIndex(), -1);
+
+    box_->ClearItems();
+    EXPECT_EQ(box_->count(), 0);
+    EXPECT_TRUE(box_->Titles().empty());
+    EXPECT_EQ(Text(), "");
+    // The first item of an empty list does not become selected.
+    box_->AddItem(W("Право (Юридичний)"));
+    box_->AddItem(W("Право (Юридичний)"));
+    EXPECT_EQ(box_->count(), 2);
+    EXPECT_EQ(box_->currentIndex(), -1);
+    EXPECT_EQ(Text(), "");
+    box_->SelectItem(1);
+    EXPECT_EQ(box_->Text1251(), W("Право (Юридичний)"));
+    EXPECT_EQ(log_, Log{});
+}
+
+}  // namespace
+}  // namespace vr
