@@ -1,0 +1,37 @@
+#pragma once
+// Failures reach the user at one place per handler: the handler's body runs inside Guarded,
+// which turns any exception into one report. Tests put their own reporter in place, so no
+// test ever opens a modal dialog.
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace vr {
+
+// Shows one failure text (already in its final form, full stop included).
+using ErrorReporter = std::function<void(const QString& text)>;
+
+// The text shown for an exception message (UTF-8): a full stop is added when the last
+// character sorts after ".".
+QString ErrorText(const char* message);
+
+// The caption of a failure box: the program's file name without its extension.
+QString ErrorCaption();
+
+// The reporter the program uses: a modal message box with the critical icon.
+void ShowErrorBox(const QString& text);
+
+// Runs `body`; an exception that leaves it is reported and goes no further.
+template <class Body>
+void Guarded(const ErrorReporter& report, Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        report(ErrorText(e.what()));
+    } catch (...) {
+        report(ErrorText("Unexpected failure"));
+    }
+}
+
+}  // namespace vr

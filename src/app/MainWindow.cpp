@@ -1,0 +1,261 @@
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QStyle>
+#include <utility>
+
+#include "app/BusyCursor.h"
+#include "import/FileImport.h"
+#include "match/MatchLists.h"
+#include "site/ListPage.h"
+
+namespace vr {
+
+namespace {
+
+constexpr int kClientWidth = 1078;
+constexpr int kClientHeight = 517;
+
+QFont WindowFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont PaneFont() {
+    QFont font(QStringLiteral("Lucida Console"));
+    font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(13);
+    return font;
+}
+
+void Name(QWidget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAccessibleName(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+TForm1::TForm1(std::string siteRoot, PageSource pageSource, ErrorReporter reporter, QWidget* parent)
+    : QMainWindow(parent),
+      siteRoot_(std::move(siteRoot)),
+      pageSource_(std::move(pageSource)),
+      report_(reporter ? std::move(reporter) : ErrorReporter(&ShowErrorBox)),
+      memos_(panes_[0], panes_[1], panes_[2], panes_[3], panes_[4]) {
+    if (!pageSource_) {
+        IdHTTP1 = std::make_unique<HttpClient>();
+        pageSource_ = [client = IdHTTP1.get()](const std::string& address) {
+            return client->FetchPage(address);
+        };
+    }
+    fetch_ = [this](const std::string& address) { return FetchPage(address); };
+    BuildLayout();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    // The panes' views go before the panes they show.
+    delete takeCentralWidget();
+}
+
+std::string TForm1::FetchPage(const std::string& address) {
+    BusyCursor busy;
+    return pageSource_(address);
+}
+
+void TForm1::BuildLayout() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Вредители"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(WindowFont());
+
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setAccessibleName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+    const auto command = [this](const char* name, const QString& caption) {
+        QAction* action = MainMenu1->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    N1 = command("N1", QStringLiteral("Задержать вредителей!"));
+    N4 = command("N4", QStringLiteral("Стереть вредителей с лица Земли!"));
+    N11 = command("N11", QStringLiteral("Из файла 1"));
+    N21 = command("N21", QStringLiteral("Из файла 2"));
+
+    auto* client = new QWidget(this);
+    Name(client, "ClientArea");
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    struct LabelSpec {
+        QLabel** field;
+        const char* name;
+        int left, top;
+        QString text;
+        bool black;
+    };
+    const LabelSpec labels[] = {
+        {&Label1, "Label1", 24, 8,
+         QStringLiteral("Камера предварительного заключения (Специальность 1):"), true},
+        {&Label2, "Label2", 24, 256,
+         QStringLiteral("Камера предварительного заключения (Специальность 2):"), true},
+        {&Label3, "Label3", 504, 16,
+         QStringLiteral("Общественная камера (они подали на 2 специальности):"), true},
+        {&Label4, "Label4", 504, 176, QStringLiteral("Камера строгого режима №1:"), true},
+        {&Label5, "Label5", 504, 336, QStringLiteral("Камера строгого режима №2:"), true},
+        {&Label6, "Label6", 384, 12, QStringLiteral("Всего мест:"), false},
+        {&Label7, "Label7", 384, 28, QStringLiteral("Бюджет:"), false},
+        {&Label8, "Label8", 392, 260, QStringLiteral("Всего мест:"), false},
+        {&Label9, "Label9", 392, 276, QStringLiteral("Бюджет:"), false},
+        {&Label10, "Label10", 448, 12, QString(), false},
+        {&Label11, "Label11", 448, 28, QString(), false},
+        {&Label12, "Label12", 456, 260, QString(), false},
+        {&Label13, "Label13", 456, 276, QString(), false},
+    };
+    for (const LabelSpec& spec : labels) {
+        auto* label = new QLabel(spec.text, client);
+        Name(label, spec.name);
+        if (spec.black) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, Qt::black);
+            label->setPalette(palette);
+        }
+        label->move(spec.left, spec.top);
+        label->adjustSize();
+        *spec.field = label;
+    }
+
+    struct PaneSpec {
+        PaneView** field;
+        const char* name;
+        int left, top, width, height;
+    };
+    const PaneSpec panes[] = {
+        {&Memo1, "Memo1", 24, 48, 450, 200},   {&Memo2, "Memo2", 24, 296, 450, 200},
+        {&Memo3, "Memo3", 504, 32, 550, 140},  {&Memo4, "Memo4", 504, 192, 550, 140},
+        {&Memo5, "Memo5", 504, 352, 550, 140},
+    };
+    const QFont paneFont = PaneFont();
+    for (std::size_t i = 0; i < std::size(panes); ++i) {
+        const PaneSpec& spec = panes[i];
+        auto* view = new PaneView(panes_[i], client);
+        Name(view, spec.name);
+        view->setFont(paneFont);
+        view->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        *spec.field = view;
+    }
+
+    ComboBox1 = new Selector(client);
+    Name(ComboBox1, "ComboBox1");
+    ComboBox1->setGeometry(24, 24, 353, 21);
+    ComboBox2 = new Selector(client);
+    Name(ComboBox2, "ComboBox2");
+    ComboBox2->setGeometry(24, 272, 361, 21);
+    for (Selector* box : {ComboBox1, ComboBox2}) {
+        box->setMaxVisibleItems(15);
+    }
+
+    setTabOrder(Memo1, Memo2);
+    setTabOrder(Memo2, Memo3);
+    setTabOrder(Memo3, Memo4);
+    setTabOrder(Memo4, Memo5);
+    setTabOrder(Memo5, ComboBox1);
+    setTabOrder(ComboBox1, ComboBox2);
+
+    // The client area is fixed; the menu bar sits above it.
+    const int menuHeight = MainMenu1->heightForWidth(kClientWidth) > 0
+                               ? MainMenu1->heightForWidth(kClientWidth)
+                               : MainMenu1->sizeHint().height();
+    setFixedSize(kClientWidth, kClientHeight + menuHeight);
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
+    }
+}
+
+void TForm1::ConnectHandlers() {
+    connect(N1, &QAction::triggered, this, &TForm1::N1Click);
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
+    connect(N21, &QAction::triggered, this, &TForm1::N21Click);
+    connect(ComboBox1, &Selector::changed, this, &TForm1::ComboBox1Change);
+    connect(ComboBox2, &Selector::changed, this, &TForm1::ComboBox2Change);
+    connect(ComboBox1, &Selector::keyTyped, this, &TForm1::ComboBox1KeyPress);
+    connect(ComboBox2, &Selector::keyTyped, this, &TForm1::ComboBox2KeyPress);
+}
+
+void TForm1::FormCreate() {
+    choosers_ = ChooserTable({ComboBox1, Label10, Label11}, {ComboBox2, Label12, Label13});
+    Guarded(report_, [this] {
+        N4Click();
+        LoadSources(sourceCount_, sources_, siteRoot_ + "/2010/i2010i134.html", siteRoot_, fetch_);
+        FillBox(*ComboBox1, sourceCount_, sources_);
+        FillBox(*ComboBox2, sourceCount_, sources_);
+        choosers_[1].Box->SelectItem(31);
+        choosers_[2].Box->SelectItem(30);
+        for (int row = 1; row <= 2; ++row) {
+            const int k = EntryIndex(*choosers_[row].Box);
+            if (k >= 0) {
+                ShowPlaces(choosers_[row], sources_.at(static_cast<std::size_t>(k)));
+            }
+        }
+    });
+}
+
+void TForm1::ClearPanes() {
+    for (int index1 = 1; index1 <= 5; ++index1) {
+        memos_[index1].Clear();
+    }
+}
+
+void TForm1::N1Click() {
+    Guarded(report_, [this] {
+        BusyCursor busy;
+        MatchLists(memos_, ComboBox1->Text1251(), ComboBox2->Text1251());
+    });
+}
+
+void TForm1::N4Click() {
+    Guarded(report_, [this] { ClearPanes(); });
+}
+
+void TForm1::N11Click() {
+    Guarded(report_, [this] {
+        BusyCursor busy;
+        LoadListFromFile(memos_[1], "in1.txt");
+    });
+}
+
+void TForm1::N21Click() {
+    Guarded(report_, [this] {
+        BusyCursor busy;
+        LoadListFromFile(memos_[2], "in2.txt");
+    });
+}
+
+void TForm1::ComboBox1Change() {
+    Guarded(report_, [this] { ChooserChanged(1, Context()); });
+}
+
+void TForm1::ComboBox2Change() {
+    Guarded(report_, [this] { ChooserChanged(2, Context()); });
+}
+
+void TForm1::ComboBox1KeyPress(unsigned char code) {
+    Guarded(report_, [this, code] { ChooserKeyPress(1, code, Context()); });
+}
+
+void TForm1::ComboBox2KeyPress(unsigned char code) {
+    Guarded(report_, [this, code] { ChooserKeyPress(2, code, Context()); });
+}
+
+}  // namespace vr

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestUtil.h"
+#include "app/MainWindow.h"
+
+namespace vr {
+namespace {
+
+using test::CapturedReports;
+using test::FakePages;
+using test::W;
+
+std::vector<std::string> Lines(const ListPane& pane) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
+        lines.emplace_back(pane.Line(i));
+    }
+    return lines;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(40));
+        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
+    }
+    FakePages pages;
+    CapturedReports reports;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(CommandTest, ClearEmptiesAllPanesAndKeepsSelectorsAndLabels) {
+    for (int i = 1; i <= 5; ++i) {
+        window->Memos()[i].Append("line of pane " + std::to_string(i));
+    }
+    window->ComboBox2->lineEdit()->setText(QStringLiteral("вільний текст"));
+    window->N4->trigger();
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(window->Memos()[i].LineCount(), 0u) << i;
+    }
+    EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("Спеціальність 31 (Факультет 31)"));
+    EXPECT_EQ(window->ComboBox2->currentText(), QStringLiteral("вільний текст"));
+    EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));
+    EXPECT_EQ(window->Label11->text(), QStringLiteral("41"));
+    EXPECT_EQ(window->Label12->text(), QStringLiteral("130"));
+    EXPECT_EQ(window->Label13->text(), QStringLiteral("40"));
+    EXPECT_EQ(pages.Count(), 1);
+}
+
+TEST_F(CommandTest, MissingListFileIsShownAndPaneKeepsItsLines) {
+    test::ScratchDir dir;
+    window->Memos()[1].Append("kept");
+    window->N11->trigger();
+    ASSERT_EQ(reports.texts.size(), 1u);
+    const QString path = QString::fromStdString((dir.Path() / "in1.txt").string());
+    EXPECT_EQ(reports.texts[0],
+              QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path));
+    EXPECT_EQ(Lines(window->Memos()[1]), std::vector<std::string>{"kept"});
+}
+
+TEST_F(CommandTest, FileCommandsLoadTheirOwnFileIntoTheirOwnPane) {
+    test::ScratchDir dir;
+    std::ofstream(dir.Path() / "in1.txt", std::ios::binary)
+        << W("1. Коваль Ірина Петрівна 195,5\r\n");
+    std::ofstream(dir.Path() / "in2.txt", std::ios::binary)
+        << W("1. Бондар Олена Петрівна 190\r\n2. Лис Олег Іванович 187.25\r\n");
+    window->N11->trigger();
+    window->N21->trigger();
+    EXPECT_TRUE(reports.texts.empty());
+    EXPECT_EQ(Lines(window->Memos()[1]),
+              std::vector<std::string>{W("1    195,5  Коваль Ірина Петрівна")});
+    EXPECT_EQ(Lines(window->Memos()[2]),
+              (std::vector<std::string>{W("1    190    Бондар Олена Петрівна"),
+                                        W("2    187.25 Лис Олег Іванович")}));
+    EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));  // a file load sets no places
+}
+
+TEST_F(CommandTest, MatchingWritesThreeFilesNamedAfterTheSelectorTexts) {
+    test::ScratchDir dir;
+    window->Memos()[1].Append(W("1    195     Коваль Іван"));
+    window->Memos()[1].Append(W("2    180     Лис Олег"));
+    window->Memos()[2].Append(W("1    195     Коваль Іван"));
+    window->ComboBox1->lineEdit()->setText(QStringLiteral("Мій список"));
+
+    window->N1->trigger();
+    EXPECT_TRUE(reports.texts.empty());
+
+    EXPECT_EQ(Lines(window->Memos()[3]),
+              (std::vector<std::string>{W(" #   in1  in2     Нехороший человек:"),
+                                        W("1    1    1    195     Коваль Іван")}));
+    const std::filesystem::path results = dir.Path() / "Результаты поиска";
+    const std::string first = "Мій список";
+    const std::string second = "Спеціальність 30 (Факультет 30)";
+    EXPECT_EQ(ReadFile(results / (first + " AND " + second + ".txt")),
+              W(" #   in1  in2     Нехороший человек:\r\n1    1    1    195     Коваль Іван\r\n"));
+    EXPECT_EQ(ReadFile(results / (first + " --- " + second + ".txt")),
+              W(" #   in1       Злоумышленик:\r\n1    2    180     Лис Олег\r\n"));
+    EXPECT_EQ(ReadFile(results / (second + " --- " + first + ".txt")),
+              W(" #   in2       Злоумышленик:\r\n"));
+}
+
+TEST_F(CommandTest, MatchingFailureIsShownAndTheWindowGoesOn) {
+    test::ScratchDir dir;
+    // A plain file where the result folder should be: no result file can be created.
+    std::ofstream(dir.Path() / "Результаты поиска") << "in the way";
+    window->N1->trigger();
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_TRUE(reports.texts[0].startsWith(QStringLiteral("Cannot create file \"")))
+        << reports.texts[0].toStdString();
+    EXPECT_TRUE(reports.texts[0].endsWith(u'.'));
+    window->N4->trigger();
+    EXPECT_EQ(window->Memos()[3].LineCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vr

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QMenu>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+#include "AppTestUtil.h"
+#include "app/MainWindow.h"
+
+namespace vr {
+namespace {
+
+using test::CapturedReports;
+using test::FakePages;
+
+class LayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(3));
+        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
+    }
+    FakePages pages;
+    CapturedReports reports;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(LayoutTest, CaptionClientAreaAndFixedBorder) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Вредители"));
+    QWidget* client = window->centralWidget();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->size(), QSize(1078, 517));
+    EXPECT_EQ(client->y(), window->menuBar()->height());  // the client area begins below the bar
+    EXPECT_EQ(window->height(), 517 + window->menuBar()->height());
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(reports.texts.empty());
+}
+
+TEST_F(LayoutTest, LabelsStandAtTheirPlacesWithTheirTexts) {
+    struct LabelCase {
+        QLabel* label;
+        const char* name;
+        QPoint pos;
+        QString text;
+    };
+    const TForm1& w = *window;
+    const LabelCase cases[] = {
+        {w.Label1,
+         "Label1",
+         {24, 8},
+         QStringLiteral("Камера предварительного заключения (Специальность 1):")},
+        {w.Label2,
+         "Label2",
+         {24, 256},
+         QStringLiteral("Камера предварительного заключения (Специальность 2):")},
+        {w.Label3,
+         "Label3",
+         {504, 16},
+         QStringLiteral("Общественная камера (они подали на 2 специальности):")},
+        {w.Label4, "Label4", {504, 176}, QStringLiteral("Камера строгого режима №1:")},
+        {w.Label5, "Label5", {504, 336}, QStringLiteral("Камера строгого режима №2:")},
+        {w.Label6, "Label6", {384, 12}, QStringLiteral("Всего мест:")},
+        {w.Label7, "Label7", {384, 28}, QStringLiteral("Бюджет:")},
+        {w.Label8, "Label8", {392, 260}, QStringLiteral("Всего мест:")},
+        {w.Label9, "Label9", {392, 276}, QStringLiteral("Бюджет:")},
+        {w.Label10, "Label10", {448, 12}, QString()},
+        {w.Label11, "Label11", {448, 28}, QString()},
+        {w.Label12, "Label12", {456, 260}, QString()},
+        {w.Label13, "Label13", {456, 276}, QString()},
+    };
+    for (const LabelCase& c : cases) {
+        ASSERT_NE(c.label, nullptr) << c.name;
+        EXPECT_EQ(c.label->parentWidget(), w.centralWidget()) << c.name;
+        EXPECT_EQ(c.label->pos(), c.pos) << c.name;
+        EXPECT_EQ(c.label->text(), c.text) << c.name;
+        EXPECT_EQ(c.label->objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(c.label->accessibleName(), QString::fromLatin1(c.name));
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(c.label->size(), c.label->sizeHint()) << c.name;  // sized to its text
+        }
+    }
+    EXPECT_EQ(w.Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST_F(LayoutTest, PanesAndSelectorsStandAtTheirPlaces) {
+    const TForm1& w = *window;
+    struct Place {
+        QWidget* widget;
+        const char* name;
+        QRect geometry;
+    };
+    const Place places[] = {
+        {w.Memo1, "Memo1", {24, 48, 450, 200}},
+        {w.Memo2, "Memo2", {24, 296, 450, 200}},
+        {w.Memo3, "Memo3", {504, 32, 550, 140}},
+        {w.Memo4, "Memo4", {504, 192, 550, 140}},
+        {w.Memo5, "Memo5", {504, 352, 550, 140}},
+        {w.ComboBox1, "ComboBox1", {24, 24, 353, 21}},
+        {w.ComboBox2, "ComboBox2", {24, 272, 361, 21}},
+    };
+    for (const Place& p : places) {
+        ASSERT_NE(p.widget, nullptr) << p.name;
+        EXPECT_EQ(p.widget->geometry(), p.geometry) << p.name;
+        EXPECT_EQ(p.widget->objectName(), QString::fromLatin1(p.name));
+        EXPECT_EQ(p.widget->accessibleName(), QString::fromLatin1(p.name));
+    }
+    for (PaneView* pane : {w.Memo1, w.Memo2, w.Memo3, w.Memo4, w.Memo5}) {
+        EXPECT_TRUE(pane->isReadOnly());
+        EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        const QFontInfo font(pane->font());
+        EXPECT_TRUE(font.fixedPitch()) << font.family().toStdString();
+        EXPECT_EQ(font.pixelSize(), 13);
+    }
+    EXPECT_EQ(QFontInfo(w.font()).pixelSize(), 11);
+    EXPECT_EQ(w.ComboBox1->maxVisibleItems(), 15);
+    EXPECT_TRUE(w.ComboBox1->isEditable());
+}
+
+TEST_F(LayoutTest, TabOrderRunsThroughPanesThenSelectors) {
+    const TForm1& w = *window;
+    const QWidget* expected[] = {w.Memo1, w.Memo2,     w.Memo3,    w.Memo4,
+                                 w.Memo5, w.ComboBox1, w.ComboBox2};
+    // Walk the focus chain, keeping only the controls of the table above.
+    std::vector<const QWidget*> seen;
+    const QWidget* current = w.Memo1;
+    for (int steps = 0; steps < 500 && seen.size() < std::size(expected); ++steps) {
+        for (const QWidget* control : expected) {
+            if (current == control && std::find(seen.begin(), seen.end(), control) == seen.end()) {
+                seen.push_back(control);
+            }
+        }
+        current = current->nextInFocusChain();
+    }
+    EXPECT_EQ(seen, std::vector<const QWidget*>(std::begin(expected), std::end(expected)));
+}
+
+TEST_F(LayoutTest, MenuBarHoldsFourCommandsInOrder) {
+    const QList<QAction*> actions = window->MainMenu1->actions();
+    EXPECT_EQ(window->MainMenu1, window->menuBar());
+    EXPECT_EQ(window->MainMenu1->objectName(), QStringLiteral("MainMenu1"));
+    struct Command {
+        QAction* action;
+        const char* name;
+        QString caption;
+    };
+    const Command expected[] = {
+        {window->N1, "N1", QStringLiteral("Задержать вредителей!")},
+        {window->N4, "N4", QStringLiteral("Стереть вредителей с лица Земли!")},
+        {window->N11, "N11", QStringLiteral("Из файла 1")},
+        {window->N21, "N21", QStringLiteral("Из файла 2")},
+    };
+    ASSERT_EQ(actions.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(actions[i], expected[i].action);
+        EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(expected[i].name));
+        EXPECT_EQ(actions[i]->text(), expected[i].caption);
+        EXPECT_TRUE(actions[i]->isEnabled());
+        EXPECT_EQ(actions[i]->menu(), nullptr);  // a command, not a submenu
+    }
+}
+
+}  // namespace
+}  // namespace vr
