@@ -36,12 +36,13 @@ std::string Shorten(std::string_view safe, std::string_view original, std::size_
 }
 
 std::string Component(std::string_view left, std::string_view middle, std::string_view right) {
-    std::string name;
-    name.reserve(left.size() + middle.size() + right.size() + kExtension.size());
-    name.append(left).append(middle).append(right).append(kExtension);
+    std::string name(left);
+    name += middle;
+    name += right;
+    name += kExtension;
     // Cannot happen with the extension appended, but a name must never step out of the folder.
     if (name == "." || name == "..")
-        name = "_";
+        return std::string(1, '_');
     return name;
 }
 
