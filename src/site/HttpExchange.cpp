@@ -134,7 +134,7 @@ std::size_t HttpExchange::OnBody(char* data, std::size_t size, std::size_t count
         // after a failed attempt anyway: stop reading it at once.
         return 0;
     }
-    if (exchange.body.size() + length > kMaxBodyBytes) {
+    if (exchange.body.size() + length > exchange.maxBodyBytes) {
         exchange.bodyTooLarge = true;
         return 0;
     }

@@ -40,6 +40,7 @@ struct HttpExchange {
     };
 
     std::chrono::milliseconds stallLimit;
+    std::size_t maxBodyBytes = kMaxBodyBytes;
     Clock::time_point lastActivity;
     bool stalled = false;
     bool anyHeader = false;

@@ -76,6 +76,17 @@ TEST(HttpBounds, NobodyListening) {
     EXPECT_LT(SecondsSince(start), 10);
 }
 
+TEST(HttpBounds, HostNobodyKnows) {
+    // ".invalid" never resolves; a resolver that cannot be reached runs into the connect limit.
+    HttpClient client(TestLimits());
+    const auto start = Clock::now();
+    const std::string reason = Failure(client, "http://no-such-host.invalid/page.html");
+    EXPECT_TRUE(reason == "the host name could not be resolved" ||
+                reason == "no connection within 1 s")
+        << reason;
+    EXPECT_LT(SecondsSince(start), 10);
+}
+
 TEST(HttpBounds, RequestNeverAnswered) {
     ScriptedServer server({}, {Pause(60s)});
     HttpClient client(TestLimits());
