@@ -18,8 +18,11 @@ constexpr int kClientWidth = 1078;
 constexpr int kClientHeight = 517;
 
 QFont WindowFont() {
+    // Where "MS Sans Serif" is missing, a sans-serif of similar width keeps "Всего мест:" clear
+    // of the value label 64 pixels to its right.
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "AppTestUtil.h"
 #include "app/MainWindow.h"
@@ -89,6 +90,20 @@ TEST_F(LayoutTest, LabelsStandAtTheirPlacesWithTheirTexts) {
         }
     }
     EXPECT_EQ(w.Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST_F(LayoutTest, CaptionsStayClearOfTheValueLabels) {
+    const TForm1& w = *window;
+    w.Label10->setText(QStringLiteral("9999"));
+    w.Label10->adjustSize();
+    const std::pair<QLabel*, QLabel*> neighbours[] = {
+        {w.Label6, w.Label10}, {w.Label7, w.Label11}, {w.Label8, w.Label12},
+        {w.Label9, w.Label13}, {w.Label1, w.Label6},  {w.Label2, w.Label8},
+    };
+    for (const auto& [left, right] : neighbours) {
+        EXPECT_LT(left->geometry().right(), right->x()) << left->objectName().toStdString();
+    }
+    EXPECT_LT(w.Label10->geometry().right(), w.Memo3->x());
 }
 
 TEST_F(LayoutTest, PanesAndSelectorsStandAtTheirPlaces) {
