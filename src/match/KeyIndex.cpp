@@ -43,7 +43,11 @@ class PrefixScan {
         slots_.assign(slots, Slot{0, 0});
         slotMask_ = slots - 1;
         std::vector<std::uint32_t> groupOf(longKeys.size());
+        groups_.reserve(longKeys.size());
+        constexpr std::size_t kAhead = 8;  // slots fetched ahead of their key
         for (std::size_t i = 0; i < longKeys.size(); ++i) {
+            if (i + kAhead < longKeys.size())
+                __builtin_prefetch(&slots_[SlotOf(Mix(Load(keys[longKeys[i + kAhead]].data())))]);
             const Window w = Load(keys[longKeys[i]].data());
             const std::uint64_t h = Mix(w);
             std::size_t idx = SlotOf(h);
@@ -90,35 +94,41 @@ class PrefixScan {
     // Scans `text` from its start; returns false when the budget ran out before the end.
     bool Run(std::string_view text, std::size_t budget, std::vector<std::size_t>& found) {
         const std::size_t n = text.size();
+        if (n < kWidth)
+            return true;
         const char* t = text.data();
+        const std::size_t positions = n - kWidth + 1;
+        // Positions go in blocks: first every hash of the block, with its filter word fetched
+        // ahead, then the filter bits, with the slots of the hits fetched ahead, then the hits in
+        // order. The misses of one block overlap instead of following one another.
+        constexpr std::size_t kBlock = 64;
+        std::uint64_t hashes[kBlock];
+        std::uint32_t hits[kBlock];
         std::size_t work = 0;
-        for (std::size_t pos = 0; pos + kWidth <= n && open_ > 0; ++pos) {
-            const Window w = Load(t + pos);
-            const std::uint64_t h = Mix(w);
-            const std::uint64_t bit = h >> filterShift_;
-            if (((filter_[bit >> 6] >> (bit & 63)) & 1) == 0)
-                continue;
-            Group* g = Find(h, w);
-            if (g == nullptr || g->live == 0)
-                continue;
-            std::uint32_t m = g->begin;
-            std::uint32_t end = g->begin + g->live;
-            while (m < end) {
-                const std::uint32_t k = members_[m];
-                const std::string_view key = keys_[k];
-                work += key.size();
-                if (key.size() <= n - pos &&
-                    std::memcmp(t + pos + kWidth, key.data() + kWidth, key.size() - kWidth) == 0) {
-                    found[k] = pos;
-                    members_[m] = members_[--end];
-                    --open_;
-                } else {
-                    ++m;
+        for (std::size_t base = 0; base < positions && open_ > 0; base += kBlock) {
+            const std::size_t count = std::min(kBlock, positions - base);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint64_t h = Mix(Load(t + base + i));
+                hashes[i] = h;
+                __builtin_prefetch(&filter_[(h >> filterShift_) >> 6]);
+            }
+            std::size_t hitCount = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint64_t bit = hashes[i] >> filterShift_;
+                if ((filter_[bit >> 6] >> (bit & 63)) & 1) {
+                    hits[hitCount++] = static_cast<std::uint32_t>(i);
+                    __builtin_prefetch(&slots_[SlotOf(hashes[i])]);
                 }
             }
-            g->live = end - g->begin;
-            if (work > budget)
-                return false;
+            for (std::size_t c = 0; c < hitCount; ++c) {
+                const std::size_t pos = base + hits[c];
+                Group* g = Find(hashes[hits[c]], Load(t + pos));
+                if (g == nullptr || g->live == 0)
+                    continue;
+                work += Verify(*g, text, pos, found);
+                if (work > budget)
+                    return false;
+            }
         }
         return true;
     }
@@ -130,6 +140,33 @@ class PrefixScan {
     }
 
   private:
+    struct Group;
+
+    // Compares the open keys of `g` with the text at `pos` and retires those found; returns the
+    // bytes compared.
+    std::size_t Verify(Group& g, std::string_view text, std::size_t pos,
+                       std::vector<std::size_t>& found) {
+        std::size_t work = 0;
+        std::uint32_t m = g.begin;
+        std::uint32_t end = g.begin + g.live;
+        while (m < end) {
+            const std::uint32_t k = members_[m];
+            const std::string_view key = keys_[k];
+            work += key.size();
+            if (key.size() <= text.size() - pos &&
+                std::memcmp(text.data() + pos + kWidth, key.data() + kWidth, key.size() - kWidth) ==
+                    0) {
+                found[k] = pos;
+                members_[m] = members_[--end];
+                --open_;
+            } else {
+                ++m;
+            }
+        }
+        g.live = end - g.begin;
+        return work;
+    }
+
     struct Group {
         std::uint64_t a;
         std::uint64_t b;
