@@ -1,0 +1,369 @@
+#!/usr/bin/python3
+"""End-to-end test: the real program in a real X server against the demo admissions site.
+
+    e2e_test.py VREDITELI VR_DEMO_SITE [--artifacts DIR] [--break-expectation]
+
+Generates a fresh demo site, serves it on 127.0.0.1, starts the program in a fresh working
+folder and drives it as a person does: picks specialties, types into the selectors, runs the
+four menu commands, reads the panes, labels, selectors and message boxes through the
+accessibility bridge and the result files from the disk, and compares everything with values
+worked out from the demo's own data (model.py). Then the failure roads: a catalogue page
+that cannot be fetched at start-up, a missing list file and a blocked result folder.
+--break-expectation spoils one expected value on purpose, to see the failure report.
+"""
+
+import argparse
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import E2eFailure, Interrupted, Session, log, wait_for  # noqa: E402
+import model  # noqa: E402
+
+SUITE_DEADLINE = 270  # seconds; ctest's own limit is 300
+CAPTION = "vrediteli"  # message boxes show the program's file name
+
+
+def describe_difference(actual, expected):
+    if isinstance(actual, bytes) and isinstance(expected, bytes):
+        actual, expected = actual.decode("cp1251"), expected.decode("cp1251")
+    if not (isinstance(actual, str) and isinstance(expected, str)) or (
+            "\n" not in actual and "\n" not in expected):
+        return f"expected {expected!r}, got {actual!r}"
+    got, want = actual.splitlines(), expected.splitlines()
+    for i, (a, e) in enumerate(zip(got, want), 1):
+        if a != e:
+            return (f"line {i} differs:\n  expected {e!r}\n  got      {a!r}\n"
+                    f"  ({len(want)} lines expected, {len(got)} shown)")
+    if len(got) != len(want):
+        extra = (f"first missing line {want[len(got)]!r}" if len(want) > len(got)
+                 else f"first extra line {got[len(want)]!r}")
+        return f"{len(want)} lines expected, {len(got)} shown; {extra}"
+    return f"the texts differ in line breaks or trailing characters: {expected!r} vs {actual!r}"
+
+
+def check(what, actual, expected):
+    if actual != expected:
+        raise E2eFailure(f"{what}: {describe_difference(actual, expected)}")
+
+
+def check_soon(what, read, expected, timeout=30):
+    """Waits until `read()` gives `expected`; the window may still be fetching or drawing."""
+    last = [None]
+
+    def settled():
+        try:
+            last[0] = read()
+        except Exception as e:
+            last[0] = f"<unreadable: {e}>"
+            raise
+        return last[0] == expected
+
+    try:
+        wait_for(what, settled, timeout)
+    except E2eFailure:
+        raise E2eFailure(f"{what}: {describe_difference(last[0], expected)}") from None
+
+
+class Road:
+    """One run of the program on the demo site, with what the window should show."""
+
+    def __init__(self, session, demo, program, workdir, root, artifacts):
+        from window import Window
+        self.session, self.demo, self.work, self.root = session, demo, workdir, root
+        self.proc = session.start_program(program, root, workdir,
+                                          os.path.join(artifacts, "vrediteli.log"))
+        self.win = Window(session, self.proc)
+
+    def check_panes(self, when, expected):
+        for number, lines in expected.items():
+            check_soon(f"pane {number} (Memo{number}) {when}",
+                       lambda n=number: self.win.pane_text(n), model.shown_text(lines))
+
+    def check_places(self, row, index, when):
+        entry = self.demo.catalogue[index]
+        total, budget = (10, 11) if row == 1 else (12, 13)
+        check_soon(f"Label{total} (total places) {when} [labels are read from their accessible "
+                   f"description]", lambda: self.win.label_text(total), str(entry["total"]))
+        check(f"Label{budget} (budget places) {when}", self.win.label_text(budget),
+              str(entry["budget"]))
+
+    def pane_list(self, index):
+        return self.demo.page_lines(self.demo.catalogue[index]["href"])
+
+    def result_files(self):
+        folder = os.path.join(self.work, model.RESULT_DIR)
+        if not os.path.isdir(folder):
+            return {}
+        files = {}
+        for name in os.listdir(folder):
+            with open(os.path.join(folder, name), "rb") as f:
+                files[name] = f.read()
+        return files
+
+    def command(self, caption):
+        box = self.win.command(caption)
+        if box:
+            text = box.text
+            self.win.close_alert(box)
+            raise E2eFailure(f"{caption!r} showed a message box: {text!r}")
+
+    def command_failing(self, caption, expected_text):
+        box = self.win.command_expecting_box(caption)
+        if not box:
+            raise E2eFailure(f"{caption!r} showed no message box; expected {expected_text!r}")
+        caption_shown, text = box.caption, box.text
+        self.win.close_alert(box)
+        check(f"caption of the message box of {caption!r}", caption_shown, CAPTION)
+        check(f"text of the message box of {caption!r}", text, expected_text)
+
+    def check_match(self, list1, list2, first, second, when, spoil=False):
+        panes = model.match(list1, list2)
+        if spoil:
+            panes[0][1] = panes[0][1].replace(" ", "_", 1)
+        if len(panes[0]) < 20:
+            raise E2eFailure(f"the demo lists share too few applicants {when}: {len(panes[0])}")
+        self.check_panes(f"after matching {when}", {3: panes[0], 4: panes[1], 5: panes[2]})
+        files = self.result_files()
+        for name, lines in zip(model.result_names(first, second), panes):
+            if name not in files:
+                raise E2eFailure(f"no result file {name!r} {when}; the folder holds "
+                                 f"{sorted(files)}")
+            check(f"result file {name!r} {when}", files[name], model.file_content(lines))
+        return panes
+
+
+def typical_road(session, demo, args, work, root, artifacts):
+    road = Road(session, demo, args.vrediteli, work, root, artifacts)
+    win, titles, cat = road.win, demo.titles(), demo.catalogue
+    win.wait_shown()
+
+    log("start-up: selectors filled, items 31 and 30 chosen, places shown, panes empty")
+    for row in (1, 2):
+        check(f"items of selector {row}", win.selector_items(row), titles)
+    check("selector 1 after start-up", win.selector_text(1), titles[31])
+    check("selector 2 after start-up", win.selector_text(2), titles[30])
+    road.check_places(1, 31, "after start-up")
+    road.check_places(2, 30, "after start-up")
+    road.check_panes("after start-up", {n: [] for n in range(1, 6)})
+
+    log("picking a specialty in each selector loads its list and shows its places")
+    win.pick(1, 32)
+    check_soon("selector 1 after picking item 32", lambda: win.selector_text(1), titles[32])
+    road.check_panes("after picking item 32 in selector 1", {1: road.pane_list(32)})
+    road.check_places(1, 32, "after picking item 32 in selector 1")
+    win.pick(2, 29)
+    check_soon("selector 2 after picking item 29", lambda: win.selector_text(2), titles[29])
+    road.check_panes("after picking item 29 in selector 2", {2: road.pane_list(29)})
+    road.check_places(2, 29, "after picking item 29 in selector 2")
+
+    road.command("Задержать вредителей!")
+    road.check_match(road.pane_list(32), road.pane_list(29), titles[32], titles[29],
+                     "of two site lists", spoil=args.break_expectation)
+    shot = os.path.join(artifacts, "typical-road.png")
+    e = win.frame().queryComponent().getExtents(0)  # screen coordinates
+    session.screenshot(shot, (e.x, e.y, e.width, e.height))
+    log(f"screenshot: {shot}")
+
+    log("typing the first letters of a title completes it and loads that list")
+    finance = demo.index_of("Фінанси")
+    typed = "фін"
+    completed = typed + titles[finance][len(typed):]
+    win.type_into(1, typed)
+    check_soon("selector 1 after typing 'фін'", lambda: win.selector_text(1), completed)
+    check("highlighted completion in selector 1", win.selector_selection(1),
+          (len(typed), len(completed)))
+    road.check_panes("after typing 'фін' in selector 1",
+                     {1: road.pane_list(finance), 3: [], 4: [], 5: []})
+    road.check_places(1, finance, "after typing 'фін' in selector 1")
+
+    log("a page address typed into a selector and Enter load that page")
+    address = root + "/2010/" + cat[0]["href"][2:]
+    win.type_into(2, address)
+    check_soon("selector 2 after typing an address", lambda: win.selector_text(2), address)
+    road.check_panes("after typing an address in selector 2",
+                     {2: road.pane_list(29), 3: [], 4: [], 5: []})
+    win.press_enter()
+    road.check_panes("after Enter on a typed address", {2: road.pane_list(0)})
+    road.check_places(2, 29, "after loading a typed address (unchanged)")
+
+    log("lists from the two text files, then matching them")
+    file1 = model.file_lines(demo.file_bytes("in1.txt"))
+    file2 = model.file_lines(demo.file_bytes("in2.txt"))
+    road.command("Из файла 1")
+    road.check_panes("after 'Из файла 1'", {1: file1})
+    road.command("Из файла 2")
+    road.check_panes("after 'Из файла 2'", {2: file2})
+    before = set(road.result_files())
+    road.command("Задержать вредителей!")
+    panes = model.match(file1, file2)
+    road.check_panes("after matching the two files", {3: panes[0], 4: panes[1], 5: panes[2]})
+    check_address_named_files(road.result_files(), before, completed, address, panes)
+
+
+    failure_roads_in_a_running_window(road, demo, file1, completed)
+    session.stop_program(road.proc)
+
+
+def check_address_named_files(files, before, first, address, panes):
+    """The files named after a typed address: characters that cannot stand in a file name are
+    replaced (by a character of the program's choice), everything else is kept."""
+    new = sorted(set(files) - before)
+    unsafe = set('/\\:*?"<>|')
+
+    def fits(name, pattern):
+        return len(name) == len(pattern) and all(
+            n == p or (p in unsafe and n not in "/\0") for n, p in zip(name, pattern))
+
+    for pattern, lines in zip(model.result_names(first, address), panes):
+        found = [n for n in new if fits(n, pattern)]
+        if len(found) != 1:
+            raise E2eFailure(f"no single result file named like {pattern!r}; new files: {new}")
+        check(f"result file {found[0]!r}", files[found[0]], model.file_content(lines))
+
+
+def failure_roads_in_a_running_window(road, demo, file1, first):
+    win, work = road.win, road.work
+    log("a missing list file: the message names its full path, the pane keeps its list")
+    os.rename(os.path.join(work, "in1.txt"), os.path.join(work, "in1.away"))
+    road.command_failing("Из файла 1", f'Cannot open file "{work}/in1.txt". '
+                                       "No such file or directory.")
+    road.check_panes("after the failed 'Из файла 1'", {1: file1})
+    os.rename(os.path.join(work, "in1.away"), os.path.join(work, "in1.txt"))
+
+    log("a file in the place of the result folder: the message, and nothing is lost")
+    accounting = demo.index_of("Облік і аудит")
+    win.pick(2, accounting)
+    second = demo.title(accounting)
+    road.check_panes("after picking 'Облік і аудит' in selector 2",
+                     {2: road.pane_list(accounting), 3: [], 4: [], 5: []})
+    folder = os.path.join(work, model.RESULT_DIR)
+    kept = folder + " (раньше)"
+    os.rename(folder, kept)
+    earlier = {n: open(os.path.join(kept, n), "rb").read() for n in os.listdir(kept)}
+    blocker = b"not a folder\r\n"
+    with open(folder, "wb") as f:
+        f.write(blocker)
+    name = model.result_names(first, second)[0]
+    road.command_failing("Задержать вредителей!",
+                         f'Cannot create file "{folder}/{name}". Not a directory.')
+    panes = model.match(file1, road.pane_list(accounting))
+    road.check_panes("after matching into a blocked folder", {3: panes[0], 4: [], 5: []})
+    check("the file in the result folder's place", open(folder, "rb").read(), blocker)
+    check("the earlier result files", {n: open(os.path.join(kept, n), "rb").read()
+                                       for n in os.listdir(kept)}, earlier)
+
+    log("'Стереть вредителей с лица Земли!' empties the panes, selectors and labels stay")
+    road.command("Стереть вредителей с лица Земли!")
+    road.check_panes("after clearing", {n: [] for n in range(1, 6)})
+    check("selector 1 after clearing", win.selector_text(1), first)
+    check("selector 2 after clearing", win.selector_text(2), second)
+    road.check_places(1, demo.index_of("Фінанси"), "after clearing")
+    road.check_places(2, accounting, "after clearing")
+
+
+def failing_start(session, demo, args, scratch, artifacts, how, root):
+    log(f"start-up with the catalogue page failing ({how})")
+    work = tempfile.mkdtemp(prefix="work-", dir=scratch)
+    started = time.monotonic()
+    road = Road(session, demo, args.vrediteli, work, root, artifacts)
+    box = road.win.wait_alert("the message box of the failed start-up", 90)
+    waited = time.monotonic() - started
+    caption, text = box.caption, box.text
+    log(f"  message after {waited:.1f} s: {text!r}")
+    check(f"caption of the start-up failure ({how})", caption, CAPTION)
+    address = root + "/2010/i2010i134.html"
+    if address not in text:
+        raise E2eFailure(f"the start-up failure ({how}) does not name the catalogue page "
+                         f"{address!r}: {text!r}")
+    road.win.close_alert(box)
+    road.win.wait_shown()
+    for row in (1, 2):
+        check(f"items of selector {row} after a failed start-up ({how})",
+              road.win.selector_items(row), [])
+        check(f"selector {row} after a failed start-up ({how})", road.win.selector_text(row), "")
+    for label in (10, 11, 12, 13):
+        check(f"Label{label} after a failed start-up ({how})", road.win.label_text(label), "")
+    road.check_panes(f"after a failed start-up ({how})", {n: [] for n in range(1, 6)})
+    session.stop_program(road.proc)
+
+
+def die_with_parent():
+    # Children get SIGTERM when this test process dies, even by SIGKILL.
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, int(signal.SIGTERM))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("vrediteli")
+    parser.add_argument("demo_generator")
+    parser.add_argument("--artifacts", default=None)
+    parser.add_argument("--break-expectation", action="store_true")
+    args = parser.parse_args()
+    for tool in ("Xvfb", "dbus-daemon", "xdotool", "import"):
+        if not shutil.which(tool):
+            sys.exit(f"missing tool: {tool}")
+
+    def stop(signum, _frame):
+        raise Interrupted(f"stopped by signal {signum}" if signum != signal.SIGALRM
+                          else f"the suite ran past its deadline of {SUITE_DEADLINE} s")
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
+    signal.alarm(SUITE_DEADLINE)
+
+    scratch = tempfile.mkdtemp(prefix="vr-e2e-")
+    artifacts = os.path.abspath(args.artifacts or os.path.join(scratch, "artifacts"))
+    os.makedirs(artifacts, exist_ok=True)
+    session = Session(scratch, preexec=die_with_parent)
+    session.procs.become_subreaper()
+    started = time.monotonic()
+    try:
+        demo_dir = os.path.join(scratch, "demo")
+        subprocess.run([args.demo_generator, demo_dir], check=True, timeout=60)
+        demo = model.Demo(demo_dir)
+        work = os.path.join(scratch, "work")
+        os.makedirs(work)
+        for name in ("in1.txt", "in2.txt"):
+            shutil.copy(os.path.join(demo_dir, "files", name), work)
+
+        session.start_desktop()
+        root = session.start_server("demo", os.path.join(demo_dir, "site"))
+        typical_road(session, demo, args, work, root, artifacts)
+
+        empty = os.path.join(scratch, "empty-site")
+        os.makedirs(empty)
+        failing_start(session, demo, args, scratch, artifacts, "404",
+                      session.start_server("empty", empty))
+        failing_start(session, demo, args, scratch, artifacts, "closed port",
+                      f"http://127.0.0.1:{session.closed_port()}")
+    except (E2eFailure, Interrupted) as e:
+        log(f"FAILED: {e}")
+        if session.display:
+            try:
+                session.screenshot(os.path.join(artifacts, "failure.png"))
+                log(f"screen at the failure: {artifacts}/failure.png")
+            except Exception as shot_error:
+                log(f"no screenshot of the failure: {shot_error}")
+        return 1
+    finally:
+        signal.alarm(0)
+        session.close()
+        left = session.leftovers()
+        shutil.rmtree(scratch, ignore_errors=True)
+        log(f"finished in {time.monotonic() - started:.0f} s")
+        if left:
+            log(f"FAILED: processes left behind: {left}")
+            return 1
+    log("PASSED")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,129 @@
+"""What the window should show, worked out from the demo's expected.json and list files.
+
+A small model of the program's rules, written from their description and sharing no code with
+the program: catalogue titles, list lines from pages and from text files, the cross-matching
+and the result files. Texts are Python strings; files are Windows-1251 bytes.
+"""
+
+import json
+import re
+
+CRLF = "\r\n"
+RESULT_DIR = "Результаты поиска"
+HEADER_BOTH = " #   in1  in2     Нехороший человек:"
+HEADER_ONLY = " #   in{}       Злоумышленик:"
+
+# Apostrophe, Є Ї І і є ї and А..я; Ґ, ґ, Ё, ё and the typographic apostrophe are not letters.
+NAME_LETTERS = frozenset("'ЄЇІієї" + "".join(chr(c) for c in range(0x410, 0x450)))
+SCORE_CHARS = frozenset(",.0123456789")
+
+
+class Demo:
+    """The demo site and files as the generator describes them."""
+
+    def __init__(self, demo_dir):
+        self.dir = demo_dir
+        with open(f"{demo_dir}/expected.json", encoding="utf-8") as f:
+            self.data = json.load(f)
+        self.catalogue = self.data["catalogue"]
+
+    def title(self, index):
+        entry = self.catalogue[index]
+        if entry["faculty"] is None:
+            # Without the faculty marker the closing link tag stays in the name.
+            return " (" + entry["name"] + "</a>)"
+        return entry["name"] + " (" + entry["faculty"] + ")"
+
+    def titles(self):
+        return [self.title(i) for i in range(len(self.catalogue))]
+
+    def index_of(self, name):
+        return next(i for i, e in enumerate(self.catalogue) if e["name"] == name)
+
+    def page_lines(self, href):
+        return [page_line(number, score, name) for number, name, score in self.data["lists"][href]]
+
+    def file_bytes(self, name):
+        with open(f"{self.dir}/files/{name}", "rb") as f:
+            return f.read()
+
+
+def page_line(number, score, name):
+    return "%-5s%-7s %s" % (number, score, name)
+
+
+def pad(text, width):
+    """Left-justified in `width` characters, never cut."""
+    return text + " " * max(0, width - len(text))
+
+
+def file_lines(data):
+    """The list lines the import makes of a text file's bytes."""
+    text = data.split(b"\0", 1)[0].decode("cp1251")
+    text = re.sub(r"\r\n|\r|\n", CRLF, text)
+    text = text.replace("реком.", "").replace("умовно", "")
+    lines, i, n = [], 0, len(text)
+    while True:
+        while i < n and text[i] not in NAME_LETTERS:
+            i += 1
+        if i >= n:
+            return lines
+        name, separators = "", 0
+        while i < n:
+            if text[i] in NAME_LETTERS:
+                name += text[i]
+            else:
+                separators += 1
+                if separators == 3:
+                    break
+                name += " "
+            i += 1
+        while i < n and text[i] not in SCORE_CHARS:
+            i += 1
+        start = i
+        while i < n and text[i] in SCORE_CHARS:
+            i += 1
+        lines.append(pad(str(len(lines) + 1), 5) + pad(text[start:i], 7) + name)
+
+
+def whole_text(lines):
+    return "".join(line + CRLF for line in lines)
+
+
+def match(list1, list2):
+    """Panes 3, 4 and 5 after cross-matching list 1 with list 2."""
+    whole2 = whole_text(list2)
+    searched2 = whole2[5:]
+    pane3 = [HEADER_BOTH]
+    for i, line in enumerate(list1, 1):
+        key = line[5:]
+        p = searched2.find(key) if key else -1
+        if p < 0:
+            continue
+        j = 1 + whole2.count(CRLF, 0, p + 5)
+        pane3.append("%-5d%-5d%-5d%s" % (len(pane3), i, j, key))
+    searched3 = whole_text(pane3)[5:]
+    panes = [pane3]
+    for number, lines in ((1, list1), (2, list2)):
+        pane = [HEADER_ONLY.format(number)]
+        for k, line in enumerate(lines, 1):
+            key = line[5:]
+            if not key or searched3.find(key) < 0:
+                pane.append("%-5d%-5d%s" % (len(pane), k, key))
+        panes.append(pane)
+    return panes
+
+
+def result_names(first, second):
+    return [f"{first} AND {second}.txt", f"{first} --- {second}.txt",
+            f"{second} --- {first}.txt"]
+
+
+def file_content(lines):
+    """A result file: the pane's whole text in Windows-1251."""
+    return whole_text(lines).encode("cp1251")
+
+
+def shown_text(lines):
+    """A pane's text as the window shows it: one line of text per list line."""
+    return "\n".join(lines)

@@ -1,0 +1,223 @@
+"""The program's window as a screen reader sees it, and a person's hands on it.
+
+Everything is found through Qt's accessibility bridge: menu items by caption, panes and labels
+by their numbered names (labels in creation order as well), selectors in their order on the
+client area. Clicks and typing go through xdotool at extents the bridge reports.
+"""
+
+import time
+
+import pyatspi
+from gi.repository import Atspi
+
+from harness import E2eFailure, log, wait_for
+
+# Reads answer at once; only menu commands wait for the program, and they run in threads.
+pyatspi.setTimeout(20000, 20000)
+
+
+def _children(obj):
+    return [c for c in obj if c is not None]
+
+
+def _walk(obj):
+    yield obj
+    for child in _children(obj):
+        yield from _walk(child)
+
+
+def _extents(obj):
+    e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def _center(obj):
+    e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if e.width <= 0 or e.height <= 0:
+        raise E2eFailure(f"{obj.getRoleName()} {obj.name!r} has no extents on screen")
+    return e.x + e.width // 2, e.y + e.height // 2
+
+
+def _action_index(obj, names):
+    actions = obj.queryAction()
+    found = [actions.getName(i) for i in range(actions.nActions)]
+    for i, name in enumerate(found):
+        if name.lower() in names:
+            return i
+    raise E2eFailure(f"{obj.getRoleName()} {obj.name!r} offers no {names[0]!r} action ({found})")
+
+
+def _text(obj):
+    return obj.queryText().getText(0, -1)
+
+
+class Alert:
+    def __init__(self, obj):
+        self.obj = obj
+        self.caption = obj.name
+        labels = [o for o in _walk(obj) if o.getRoleName() == "label" and o.name]
+        self.text = "\n".join(label.name for label in labels)
+
+    def close(self):
+        button = next(o for o in _walk(self.obj) if o.getRoleName() == "push button")
+        button.queryAction().doAction(_action_index(button, ("press", "click")))
+
+
+class Window:
+    def __init__(self, session, proc):
+        self.session = session
+        self.proc = proc
+        self.app = wait_for("the program on the accessibility bus", self._find_app, timeout=60)
+        # Names and states change while we look; no event loop runs here to refresh a cache.
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+
+    def _find_app(self):
+        if self.proc.poll() is not None:
+            raise E2eFailure(f"the program ended with status {self.proc.returncode}")
+        for app in _children(pyatspi.Registry.getDesktop(0)):
+            if app.get_process_id() == self.proc.pid:
+                return app
+        return None
+
+    # ---- parts of the window ---------------------------------------------------------------
+
+    def frame(self):
+        frames = [c for c in _children(self.app) if c.getRoleName() == "frame"]
+        if not frames:
+            raise E2eFailure("the main window is not shown")
+        return frames[0]
+
+    def wait_shown(self, timeout=60):
+        return wait_for("the main window", lambda: self.frame() and self._client(), timeout)
+
+    def _client(self):
+        return next(c for c in _children(self.frame()) if c.getRoleName() == "filler")
+
+    def _of_role(self, role):
+        return [c for c in _children(self._client()) if c.getRoleName() == role]
+
+    def pane(self, number):
+        for obj in self._of_role("text"):
+            if obj.name == f"Memo{number}":
+                return obj
+        raise E2eFailure(f"no pane Memo{number}")
+
+    def pane_text(self, number):
+        return _text(self.pane(number))
+
+    def label(self, number):
+        labels = self._of_role("label")
+        named = [o for o in labels if o.name == f"Label{number}"]
+        return named[0] if named else labels[number - 1]
+
+    def label_text(self, number):
+        """A label's text: its accessible name, or its description where the name is the
+        label's numbered name."""
+        obj = self.label(number)
+        return obj.description if obj.name == f"Label{number}" else obj.name
+
+    def selector(self, number):
+        boxes = self._of_role("combo box")
+        boxes.sort(key=lambda b: b.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
+        if len(boxes) != 2:
+            raise E2eFailure(f"expected two selectors, found {len(boxes)}")
+        return boxes[number - 1]
+
+    def _selector_edit(self, number):
+        return next(c for c in _children(self.selector(number)) if c.getRoleName() == "text")
+
+    def selector_text(self, number):
+        return _text(self._selector_edit(number))
+
+    def selector_selection(self, number):
+        text = self._selector_edit(number).queryText()
+        if text.getNSelections() == 0:
+            return None
+        return tuple(text.getSelection(0))
+
+    def selector_items(self, number):
+        lists = [c for c in _children(self.selector(number)) if c.getRoleName() == "list"]
+        return [item.name for item in _children(lists[0])] if lists else []
+
+    def menu_item(self, caption):
+        bar = next(c for c in _children(self.frame()) if c.getRoleName() == "menu bar")
+        for item in _children(bar):
+            if item.name == caption:
+                return item
+        raise E2eFailure(f"no menu item {caption!r} (menu: {[i.name for i in _children(bar)]})")
+
+    def alert(self):
+        for obj in _children(self.app):
+            if obj.getRoleName() == "alert":
+                return Alert(obj)
+        return None
+
+    # ---- a person's actions --------------------------------------------------------------
+
+    def command(self, caption):
+        """Performs a menu command through its accessible action; returns when the command
+        has ended, with the message box it showed, if any."""
+        item = self.menu_item(caption)
+        index = _action_index(item, ("press", "click"))
+        log(f"menu: {caption}")
+        try:
+            item.queryAction().doAction(index)
+        except Exception as e:
+            # A command that opens a message box answers only when the box is closed.
+            box = self.alert()
+            if box:
+                return box
+            raise E2eFailure(f"menu command {caption!r} failed: {e}") from None
+        return self.alert()
+
+    def command_expecting_box(self, caption, timeout=30):
+        """Clicks a menu command that is to show a message box, and returns the box. The
+        accessible action would not answer until the box closes, so the mouse does it."""
+        item = self.menu_item(caption)
+        _action_index(item, ("press", "click"))
+        log(f"menu (click): {caption}")
+        self.session.click(*_center(item))
+        return self.wait_alert(f"a message box from {caption!r}", timeout)
+
+    def wait_alert(self, what, timeout):
+        return wait_for(what, self.alert, timeout)
+
+    def close_alert(self, box):
+        box.close()
+        wait_for("the message box to close", lambda: self.alert() is None, 10)
+
+    def pick(self, number, index):
+        """Opens selector `number`'s list and clicks item `index`, scrolling the list with the
+        mouse wheel until the item is in view."""
+        box = self.selector(number)
+        box.queryAction().doAction(_action_index(box, ("showmenu", "press")))
+        view = next(c for c in _children(box) if c.getRoleName() == "list")
+        wait_for(f"the list of selector {number} to open",
+                 lambda: _extents(view)[3] > 0 and view.getState().contains(
+                     pyatspi.STATE_SHOWING), 10)
+        item = view[index]
+        log(f"selector {number}: pick {item.name!r}")
+        for _ in range(40):
+            lx, ly, lw, lh = _extents(view)
+            ix, iy, iw, ih = _extents(item)
+            if ly <= iy and iy + ih <= ly + lh:
+                break
+            self.session.xdotool("mousemove", "--sync", str(lx + lw // 2), str(ly + lh // 2))
+            self.session.xdotool("click", "5" if iy > ly else "4")
+            time.sleep(0.1)
+        else:
+            raise E2eFailure(f"item {index} of selector {number} never came into view")
+        self.session.click(ix + iw // 2, iy + ih // 2)
+        wait_for("the list to close", lambda: not view.getState().contains(
+            pyatspi.STATE_SHOWING) or _extents(view)[3] == 0, 10)
+
+    def type_into(self, number, text, select_all=True):
+        """Clicks into selector `number`'s text field and types `text` there."""
+        self.session.click(*_center(self._selector_edit(number)))
+        if select_all:
+            self.session.key("ctrl+a")
+        log(f"selector {number}: type {text!r}")
+        self.session.type_text(text)
+
+    def press_enter(self):
+        self.session.key("Return")
