@@ -81,7 +81,7 @@ class PrefixScan {
         }
         open_ = longKeys.size();
 
-        // About 16 filter bits per bucket keeps the false hits near one position in twenty.
+        // 16 filter bits per bucket: about one position in sixteen is a false hit.
         const std::size_t bits = std::bit_ceil(std::max<std::size_t>(1 << 16, 16 * groups_.size()));
         filterShift_ = 64 - (std::bit_width(bits) - 1);
         filter_.assign(bits / 64, 0);
@@ -217,6 +217,8 @@ class PrefixScan {
 std::vector<std::size_t> IndexedFirstOccurrences(std::string_view text,
                                                  const std::vector<std::string_view>& keys,
                                                  const LookupTuning& tuning) {
+    if (keys.size() >= UINT32_MAX)  // beyond the 32-bit key numbers of the buckets
+        return PlainFirstOccurrences(text, keys);
     std::vector<std::size_t> found(keys.size(), kNone);
     std::vector<std::uint32_t> longKeys;
     std::vector<std::uint32_t> rest;  // keys for the suffix array

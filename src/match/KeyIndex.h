@@ -7,7 +7,8 @@
 // memcmp, and a verified key is retired at once. The scan goes by increasing position, so the
 // first verified hit is the first occurrence. Shorter keys, and the keys still open when the
 // verification work passes its budget (inputs built to defeat the buckets), are answered by a
-// suffix array, so the worst case stays bounded.
+// suffix array, so the worst case stays bounded; a few such keys, or a text too large for a
+// 32-bit suffix array, go to the plain search instead.
 
 #include <cstddef>
 #include <string_view>

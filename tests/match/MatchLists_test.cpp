@@ -212,6 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {},
                  {"1    1    195     Коваль Іван", "2    2    187     Шевчук Марія"}},
+        // Pass 2 searches pane 3's text, header included: keys found there are in no pane.
+        ListCase{"KeysFoundInThePane3Header",
+                 {},
+                 {"1    195     Коваль Іван", "2     ", "3    человек:"},
+                 {},
+                 {},
+                 {"1    1    195     Коваль Іван"}},
         ListCase{"List2Empty",
                  {"1    195     Коваль Іван"},
                  {},
