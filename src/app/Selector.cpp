@@ -130,8 +130,9 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
     setValidator(new Cp1251Validator(this));
 
     QLineEdit* edit = lineEdit();
-    // On focus loss QComboBox would select the item whose title equals the text and rewrite
-    // the text in that item's letter case; the text must stay as the user typed it.
+    // On focus loss QComboBox would select an item whose title equals the text byte for byte
+    // (a later one than completion chose, when two titles differ only in letter case) and
+    // report it as activated: a change the user never made.
     disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
     connect(edit, &QLineEdit::textEdited, this, &Selector::OnTextEdited);
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });

@@ -409,15 +409,16 @@ TEST_F(SelectorTest, InputMethodTextIsTypedLikeKeys) {
     EXPECT_EQ(log_, (Log{"key п", "changed: право (Юридичний)", "key р"}));
 }
 
-TEST_F(SelectorTest, LeavingTheBoxKeepsTheTextAsTyped) {
+TEST_F(SelectorTest, LeavingTheBoxChangesNothing) {
+    // The text is item 3's title exactly, but completion chose item 1, the first one.
     box_->SelectItem(0);
-    Type(QStringLiteral(u"право (юридичний)"));
-    EXPECT_EQ(Text(), "право (юридичний)");
+    Type(QStringLiteral(u"ПРАВО (юридичний)"));
+    EXPECT_EQ(box_->currentIndex(), 1);
     log_.clear();
     other_->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(other_->hasFocus());
-    EXPECT_EQ(Text(), "право (юридичний)");
+    EXPECT_EQ(Text(), "ПРАВО (юридичний)");
     EXPECT_EQ(box_->currentIndex(), 1);
     EXPECT_EQ(log_, Log{});
 }
