@@ -307,7 +307,7 @@ def main():
     parser.add_argument("--artifacts", default=None)
     parser.add_argument("--break-expectation", action="store_true")
     args = parser.parse_args()
-    for tool in ("Xvfb", "dbus-daemon", "xdotool", "import"):
+    for tool in ("Xvfb", "dbus-daemon", "xdotool", "setxkbmap", "import"):
         if not shutil.which(tool):
             sys.exit(f"missing tool: {tool}")
 
