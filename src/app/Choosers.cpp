@@ -11,6 +11,8 @@ namespace {
 
 void SetNumber(QLabel* label, std::int32_t value) {
     label->setText(QString::number(value));
+    // The accessible name is the label's own name; screen readers and tests read the value here.
+    label->setAccessibleDescription(label->text());
     label->adjustSize();  // labels size themselves to their text
 }
 
