@@ -84,6 +84,35 @@ TEST_F(ChooserTest, PickingATitleLoadsItsListAndPlacesAndEmptiesResultPanes) {
     EXPECT_TRUE(reports.texts.empty());
 }
 
+TEST_F(ChooserTest, ArrowKeysLoadEachItemTheyPassOver) {
+    for (int k = 32; k <= 34; ++k) {
+        pages.pages["http://site.test/2010/p" + std::to_string(k) + ".html"] =
+            test::ListPage({{std::to_string(k), "Шевчук Марія", "180"}});
+    }
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(window->ComboBox1, Qt::Key_Down);
+    }
+    EXPECT_EQ(pages.requests,
+              (std::vector<std::string>{
+                  "http://site.test/2010/i2010i134.html", "http://site.test/2010/p32.html",
+                  "http://site.test/2010/p33.html", "http://site.test/2010/p34.html"}));
+    EXPECT_EQ(Lines(window->Memos()[1]), std::vector<std::string>{W("34   180     Шевчук Марія")});
+    EXPECT_EQ(window->Label10->text(), QStringLiteral("134"));
+    EXPECT_EQ(window->Label11->text(), QStringLiteral("44"));
+}
+
+TEST_F(ChooserTest, TypedLowerCaseLetterCompletesAndLoadsOnce) {
+    pages.pages["http://site.test/2010/p0.html"] = test::ListPage({{"1", "Лис Олег", "190"}});
+    window->ComboBox1->lineEdit()->selectAll();
+    Type(window->ComboBox1, QStringLiteral("с"));
+    EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("спеціальність 0 (Факультет 0)"));
+    EXPECT_EQ(pages.requests.back(), "http://site.test/2010/p0.html");
+    EXPECT_EQ(window->Label10->text(), QStringLiteral("100"));
+    Type(window->ComboBox1, QStringLiteral("пе"));  // still the same title: no further load
+    EXPECT_EQ(pages.Count(), 2);
+    EXPECT_EQ(Lines(window->Memos()[1]), std::vector<std::string>{W("1    190     Лис Олег")});
+}
+
 TEST_F(ChooserTest, ChangeToATextThatIsNoTitleEmptiesResultPanesOnly) {
     FillAll();
     window->ComboBox1->lineEdit()->setText(QStringLiteral("Спеціальність 31 (Факульт"));

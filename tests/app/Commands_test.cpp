@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,7 +94,13 @@ TEST_F(CommandTest, MatchingWritesThreeFilesNamedAfterTheSelectorTexts) {
     window->Memos()[1].Append(W("1    195     Коваль Іван"));
     window->Memos()[1].Append(W("2    180     Лис Олег"));
     window->Memos()[2].Append(W("1    195     Коваль Іван"));
-    window->ComboBox1->lineEdit()->setText(QStringLiteral("Мій список"));
+    // Typed by the user: the free text, not a title, reaches the matching.
+    window->ComboBox1->lineEdit()->selectAll();
+    for (const QChar ch : QStringLiteral("Мій список")) {
+        QTest::sendKeyEvent(QTest::Click, window->ComboBox1, Qt::Key_unknown, QString(ch),
+                            Qt::NoModifier);
+    }
+    ASSERT_EQ(window->ComboBox1->currentText(), QStringLiteral("Мій список"));
 
     window->N1->trigger();
     EXPECT_TRUE(reports.texts.empty());

@@ -54,7 +54,10 @@ TEST(PaneView, OneBracketOfManyLinesRefreshesOnce) {
     PaneView view(pane);
     view.resize(450, 200);
     view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
     const int before = view.RefreshCount();
+    const std::string rest = "    195.5   " + Utf8ToCp1251("Коваль Ірина Петрівна");
 
     // Wall time suffers when the machine is shared; processor time is logged beside it.
     QElapsedTimer timer;
@@ -65,7 +68,7 @@ TEST(PaneView, OneBracketOfManyLinesRefreshesOnce) {
         UpdateBracket bracket(pane);
         pane.Clear();
         for (int i = 1; i <= 100000; ++i) {
-            pane.Append(std::to_string(i) + "    195.5   " + Utf8ToCp1251("Коваль Ірина Петрівна"));
+            pane.Append(std::to_string(i) + rest);
         }
         EXPECT_EQ(view.RefreshCount(), before);  // nothing shown while the bracket is open
         filled = timer.elapsed();
