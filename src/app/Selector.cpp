@@ -1,9 +1,11 @@
 #include "app/Selector.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QValidator>
@@ -138,6 +140,30 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
     connect(this, &QComboBox::activated, this, &Selector::PickItem);
     view()->installEventFilter(this);
+    ShowHighlight(false);
+}
+
+// A box without focus keeps its highlighted part (the next letter typed replaces it) but does
+// not paint it, as edit fields usually do; otherwise both boxes would look selected at once.
+void Selector::ShowHighlight(bool shown) {
+    QPalette colors = palette();
+    if (!shown) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            colors.setColor(group, QPalette::Highlight, colors.color(group, QPalette::Base));
+            colors.setColor(group, QPalette::HighlightedText, colors.color(group, QPalette::Text));
+        }
+    }
+    lineEdit()->setPalette(colors);
+}
+
+void Selector::focusInEvent(QFocusEvent* event) {
+    ShowHighlight(true);
+    QComboBox::focusInEvent(event);
+}
+
+void Selector::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    ShowHighlight(false);
 }
 
 void Selector::ClearItems() {

@@ -39,6 +39,8 @@ class Selector : public QComboBox, public ItemBox {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Keys typed while the list is open still go to the text field.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,6 +61,7 @@ class Selector : public QComboBox, public ItemBox {
     void RestoreEdit(const EditState& state);
     // Moves QComboBox's current item to `selected_`, leaving the text field as it was.
     void SyncCurrentIndex();
+    void ShowHighlight(bool shown);
 
     std::vector<std::string> titles_;
     int selected_ = -1;     // the item selection, which the text may disagree with
