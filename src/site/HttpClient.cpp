@@ -1,6 +1,7 @@
 #include "site/HttpClient.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "site/CookieStore.h"
 #include "site/HttpAddress.h"
@@ -84,6 +86,18 @@ struct HttpClient::Impl {
     int connectedPort = 0;
     std::optional<HttpAddress> previous;
     CookieStore cookies;
+    std::vector<curl_socket_t> sockets;  // open, for the stall check
+
+    static int OnSocketMade(void* user, curl_socket_t fd, curlsocktype purpose) {
+        if (purpose == CURLSOCKTYPE_IPCXN) {
+            static_cast<Impl*>(user)->sockets.push_back(fd);
+        }
+        return CURL_SOCKOPT_OK;
+    }
+    static int OnSocketClosing(void* user, curl_socket_t fd) {
+        std::erase(static_cast<Impl*>(user)->sockets, fd);
+        return ::close(fd);
+    }
 
     explicit Impl(HttpLimits l) : limits(l) { InitCurlOnce(); }
     ~Impl() { CloseConnection(); }
@@ -122,7 +136,11 @@ bool HttpClient::Impl::OpenHandle() {
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HttpExchange::OnHeader) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpExchange::OnBody) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpExchange::OnProgress) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &Impl::OnSocketMade) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, this) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Impl::OnSocketClosing) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this) == CURLE_OK;
     if (!ok) {
         CloseConnection();
     }
@@ -155,6 +173,7 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
         1, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count());
     const long long connectLimit = std::min<long long>(remaining, limits.connectTimeout.count());
     HttpExchange exchange(limits.stallTimeout);
+    exchange.sockets = &sockets;
     ok = ok && curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, address.target.c_str()) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list) == CURLE_OK &&

@@ -1,6 +1,11 @@
 #include "site/HttpExchange.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <optional>
 
 #include "text/Cp1251.h"
 
@@ -45,6 +50,22 @@ std::string Quote(std::string_view text) {
         quoted += "...";
     }
     return quoted;
+}
+
+// When the last byte arrived on any of the sockets, as the kernel saw it.
+std::optional<HttpExchange::Clock::time_point> LastByteReceived(
+    const std::vector<curl_socket_t>& sockets, HttpExchange::Clock::time_point now) {
+    std::optional<HttpExchange::Clock::time_point> last;
+    for (const curl_socket_t fd : sockets) {
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) {
+            continue;
+        }
+        const auto at = now - std::chrono::milliseconds(info.tcpi_last_data_recv);
+        last = last ? std::max(*last, at) : at;
+    }
+    return last;
 }
 
 }  // namespace
@@ -144,7 +165,14 @@ std::size_t HttpExchange::OnBody(char* data, std::size_t size, std::size_t count
 
 int HttpExchange::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& exchange = *static_cast<HttpExchange*>(user);
-    if (Clock::now() - exchange.lastActivity >= exchange.stallLimit) {
+    const Clock::time_point now = Clock::now();
+    if (now - exchange.lastActivity >= exchange.stallLimit && exchange.sockets != nullptr) {
+        // A header line trickling in byte by byte is no stall.
+        if (const auto last = LastByteReceived(*exchange.sockets, now)) {
+            exchange.lastActivity = std::max(exchange.lastActivity, *last);
+        }
+    }
+    if (now - exchange.lastActivity >= exchange.stallLimit) {
         exchange.stalled = true;
         return 1;  // aborts the transfer
     }

@@ -42,6 +42,9 @@ struct HttpExchange {
     std::chrono::milliseconds stallLimit;
     std::size_t maxBodyBytes = kMaxBodyBytes;
     Clock::time_point lastActivity;
+    // The sockets of the connection, when known: the callbacks see whole header lines only,
+    // the sockets also the bytes of a line still coming in.
+    const std::vector<curl_socket_t>* sockets = nullptr;
     bool stalled = false;
     bool anyHeader = false;
     std::size_t headerBytes = 0;
