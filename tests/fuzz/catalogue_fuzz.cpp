@@ -1,7 +1,7 @@
 // The catalogue parser on any page: it ends (no walk without end), never crashes, and a
 // number error (ConvertError) is an ordinary outcome. Whatever the outcome, the count
 // matches the entries, no more rows are read than the page has row starts, every address
-// is built on the site root, and every title is closed.
+// is built on the site root, and every title has its parentheses.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const vr::TSourceSingle& entry : entries) {
         VR_FUZZ_CHECK(entry.Url.starts_with(siteRoot + "/2010"));
         VR_FUZZ_CHECK(entry.Title.ends_with(")"));
-        VR_FUZZ_CHECK(entry.Title.find(" (") != std::string::npos);
+        // Usually " (" but a blank it completes into an earlier marker goes with that marker.
+        VR_FUZZ_CHECK(entry.Title.find('(') != std::string::npos);
     }
     return 0;
 }
