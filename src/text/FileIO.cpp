@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -15,6 +16,9 @@
 namespace vr {
 
 namespace {
+
+// What is read at most from a file without a size of its own (a device, a pipe).
+constexpr std::size_t kMaxStreamBytes = std::size_t{256} << 20;
 
 [[noreturn]] void ThrowOpenError(const std::filesystem::path& path, int err) {
     throw FileError("Cannot open file \"" + FullPath(path).string() + "\". " +
@@ -110,7 +114,9 @@ std::string SystemErrorText(int errorNumber) {
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a named pipe that nobody writes to must not hold the program at
+    // the open. The reads below wait as usual.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         ThrowOpenError(path, errno);
     struct stat st {};
@@ -119,6 +125,11 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
         ::close(fd);
         ThrowOpenError(path, err);
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Only a regular file has a size that ends; a device such as /dev/zero may never end.
+    const std::size_t limit = S_ISREG(st.st_mode) ? SIZE_MAX : kMaxStreamBytes;
     std::string data;
     if (S_ISREG(st.st_mode) && st.st_size > 0)
         data.reserve(static_cast<std::size_t>(st.st_size));
@@ -134,6 +145,10 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
         }
         if (n == 0)
             break;
+        if (static_cast<std::size_t>(n) > limit - data.size()) {
+            ::close(fd);
+            ThrowOpenError(path, EFBIG);
+        }
         data.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
