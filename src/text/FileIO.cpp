@@ -155,6 +155,24 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return data;
 }
 
+namespace {
+
+void WriteInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
+                  std::string_view bytes, ByteSink* sink) {
+    // Non-blocking, so that a pipe nobody reads fails at once instead of hanging the window.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        ThrowCreateError(path, errno);
+    FdSink fdSink;
+    ByteSink& out = sink ? *sink : fdSink;
+    const bool written = out.Write(fd, bytes);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed)
+        throw FileError("Stream write error");
+}
+
+}  // namespace
+
 void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                           ByteSink* sink) {
     // A link is followed, as an ordinary write would: the file it names is replaced, the link
@@ -175,6 +193,12 @@ void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view by
             ThrowCreateError(path, EISDIR);
         if (::access(target.c_str(), W_OK) != 0)
             ThrowCreateError(path, errno);
+        if (!S_ISREG(st.st_mode)) {
+            // A device or a pipe is written in place: renaming over it would replace the node
+            // itself (through a link, even one such as /dev/null), and there is no file to keep.
+            WriteInPlace(path, target, bytes, sink);
+            return;
+        }
         exists = true;
         mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {

@@ -42,6 +42,7 @@ public:
 // write never destroys the previous file and leaves no temporary behind. Throws FileError
 // "Cannot create file "<full path>". <system text>" when the file cannot be created, and
 // "Stream write error" when it cannot be written in full.
+// A target that is a device or a pipe (also through a link) is written in place instead.
 void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                           ByteSink* sink = nullptr);
 

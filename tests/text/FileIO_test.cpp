@@ -248,5 +248,28 @@ TEST(FileIO, WritingThroughALinkReplacesTheFileItNames) {
     EXPECT_EQ(ReadWholeFile(dir / "real.txt"), "new");
 }
 
+TEST(FileIO, ALinkToADeviceIsWrittenInPlaceAndTheDeviceStays) {
+    TempFolder dir;
+    std::filesystem::create_symlink("/dev/null", dir / "null.txt");
+    WriteWholeFileAtomic(dir / "null.txt", "bytes");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "null.txt"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(dir.Entries().size(), 1u);  // no temporary left beside it
+}
+
+TEST(FileIO, APipeNobodyReadsFailsAtOnceAndStaysAPipe) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
+    try {
+        WriteWholeFileAtomic(dir / "pipe.txt", "bytes");
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + (dir / "pipe.txt").string() +
+                                             "\". No such device or address");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.txt"));
+    EXPECT_EQ(dir.Entries().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vr
