@@ -1,14 +1,14 @@
 // The real HttpClient against answers made of the fuzzer's bytes, replayed by the scripted
-// server on 127.0.0.1 with short limits (one attempt, a 200 ms stall limit, a 1 s budget).
-// A fetch ends in time, returns a page that is not empty or fails with an exception, and
-// every request on the wire is exactly the request line, Host, Accept, User-Agent and maybe
+// server on 127.0.0.1 with one attempt per fetch. A fetch ends within its budget (a few
+// seconds at most), returns a page that is not empty or fails with an exception, and every
+// request on the wire is exactly the request line, Host, Accept, User-Agent and maybe
 // Cookie, with no stray CR, LF or NUL in any line (a cookie value must not inject lines).
 //
 // The first byte chooses the mode:
 // - raw: the rest is sent as it is, in pieces of a size given by one byte, ended by a
-//   close, a reset or nothing (the client then stalls). With bit 2 set the bytes hold two
-//   answers for two fetches on the same client (cookies and the open connection carry
-//   over), parted at an offset given by two bytes.
+//   close, a reset or nothing (the client then stalls: a 200 ms stall limit, a 1 s budget). With
+//   bit 2 set the bytes hold two answers for two fetches on the same client (cookies and the open
+//   connection carry over), parted at an offset given by two bytes.
 // - built (bit 4): a well-formed answer of a chosen code, header lines and framing around
 //   the fuzzer's body; the client must then return exactly that body, or fail exactly when
 //   the answer is no page.
@@ -44,6 +44,16 @@ vr::HttpLimits ShortLimits() {
     return limits;
 }
 
+// A well-formed answer never makes the client wait for a limit; generous limits keep a busy
+// machine from failing a fetch that must succeed.
+vr::HttpLimits BuiltLimits() {
+    vr::HttpLimits limits = ShortLimits();
+    limits.connectTimeout = milliseconds(5000);
+    limits.stallTimeout = milliseconds(5000);
+    limits.totalBudget = milliseconds(10000);
+    return limits;
+}
+
 // The request must be exactly what the site is used to.
 void CheckRequest(const std::string& request, const std::string& path, std::uint16_t port) {
     const std::string head = "GET " + path +
@@ -66,7 +76,8 @@ void CheckRequest(const std::string& request, const std::string& path, std::uint
 }
 
 // One fetch: the page, or nothing when the client gave up. Never takes long.
-std::string Fetch(vr::HttpClient& client, const std::string& address, bool& failed) {
+std::string Fetch(vr::HttpClient& client, const vr::HttpLimits& limits, const std::string& address,
+                  bool& failed) {
     const auto start = std::chrono::steady_clock::now();
     std::string page;
     failed = false;
@@ -77,7 +88,8 @@ std::string Fetch(vr::HttpClient& client, const std::string& address, bool& fail
         failed = true;
         VR_FUZZ_CHECK(std::string_view(e.what()).starts_with("Cannot load page \""));
     }
-    VR_FUZZ_CHECK(std::chrono::steady_clock::now() - start < std::chrono::seconds(5));
+    VR_FUZZ_CHECK(std::chrono::steady_clock::now() - start <
+                  limits.totalBudget + std::chrono::seconds(4));
     return page;
 }
 
@@ -114,11 +126,12 @@ void RawMode(std::uint8_t mode, vr::fuzz::Bytes& in) {
         replies.push_back(Ending(Pieces(bytes.substr(at), piece), ending >> 2));
     vr::test::ScriptedServer server(replies);
     {
-        vr::HttpClient client(ShortLimits());
+        const vr::HttpLimits limits = ShortLimits();
+        vr::HttpClient client(limits);
         bool failed = false;
-        Fetch(client, server.Root() + kFirstPath, failed);
+        Fetch(client, limits, server.Root() + kFirstPath, failed);
         if (two)
-            Fetch(client, kSecondPath, failed);  // relative: the previous host and port
+            Fetch(client, limits, kSecondPath, failed);  // relative: the previous host and port
     }
     const std::vector<vr::test::ReceivedRequest> requests = server.Requests();
     // libcurl sends a request again, once, when a reused connection turns out dead.
@@ -176,8 +189,9 @@ void BuiltMode(vr::fuzz::Bytes& in) {
     std::string page;
     bool failed = false;
     {
-        vr::HttpClient client(ShortLimits());
-        page = Fetch(client, server.Root() + kFirstPath, failed);
+        const vr::HttpLimits limits = BuiltLimits();
+        vr::HttpClient client(limits);
+        page = Fetch(client, limits, server.Root() + kFirstPath, failed);
     }
     const bool isPage =
         finalCode >= 200 && finalCode <= 299 && finalCode != 204 && !location && !body.empty();
