@@ -1,12 +1,9 @@
 #pragma once
 // Fixtures for the window's tests: canned pages that count their fetches, a reporter that
-// captures what would be shown, catalogue and list pages built from readable UTF-8, and a
-// scratch folder that is the current directory for one test.
+// captures what would be shown, and catalogue and list pages built from readable UTF-8.
 
 #include <QCoreApplication>
 #include <QString>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -98,30 +95,5 @@ inline std::string ListPage(const std::vector<Applicant>& applicants) {
     page += "\r\n</tbody></table></body></html>";
     return Utf8ToCp1251(page);
 }
-
-// A fresh folder that is the current directory while the object lives.
-class ScratchDir {
-  public:
-    ScratchDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vr_app_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
 
 }  // namespace vr::test

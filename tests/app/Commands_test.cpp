@@ -11,6 +11,7 @@
 
 #include "AppTestUtil.h"
 #include "app/MainWindow.h"
+#include "support/TempFolder.h"
 
 namespace vr {
 namespace {
@@ -62,21 +63,21 @@ TEST_F(CommandTest, ClearEmptiesAllPanesAndKeepsSelectorsAndLabels) {
 }
 
 TEST_F(CommandTest, MissingListFileIsShownAndPaneKeepsItsLines) {
-    test::ScratchDir dir;
+    test::ScratchFolder dir;
     window->Memos()[1].Append("kept");
     window->N11->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
-    const QString path = QString::fromStdString((dir.Path() / "in1.txt").string());
+    const QString path = QString::fromStdString((dir.path() / "in1.txt").string());
     EXPECT_EQ(reports.texts[0],
               QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path));
     EXPECT_EQ(Lines(window->Memos()[1]), std::vector<std::string>{"kept"});
 }
 
 TEST_F(CommandTest, FileCommandsLoadTheirOwnFileIntoTheirOwnPane) {
-    test::ScratchDir dir;
-    std::ofstream(dir.Path() / "in1.txt", std::ios::binary)
+    test::ScratchFolder dir;
+    std::ofstream(dir.path() / "in1.txt", std::ios::binary)
         << W("1. Коваль Ірина Петрівна 195,5\r\n");
-    std::ofstream(dir.Path() / "in2.txt", std::ios::binary)
+    std::ofstream(dir.path() / "in2.txt", std::ios::binary)
         << W("1. Бондар Олена Петрівна 190\r\n2. Лис Олег Іванович 187.25\r\n");
     window->N11->trigger();
     window->N21->trigger();
@@ -90,7 +91,7 @@ TEST_F(CommandTest, FileCommandsLoadTheirOwnFileIntoTheirOwnPane) {
 }
 
 TEST_F(CommandTest, MatchingWritesThreeFilesNamedAfterTheSelectorTexts) {
-    test::ScratchDir dir;
+    test::ScratchFolder dir;
     window->Memos()[1].Append(W("1    195     Коваль Іван"));
     window->Memos()[1].Append(W("2    180     Лис Олег"));
     window->Memos()[2].Append(W("1    195     Коваль Іван"));
@@ -108,7 +109,7 @@ TEST_F(CommandTest, MatchingWritesThreeFilesNamedAfterTheSelectorTexts) {
     EXPECT_EQ(Lines(window->Memos()[3]),
               (std::vector<std::string>{W(" #   in1  in2     Нехороший человек:"),
                                         W("1    1    1    195     Коваль Іван")}));
-    const std::filesystem::path results = dir.Path() / "Результаты поиска";
+    const std::filesystem::path results = dir.path() / "Результаты поиска";
     const std::string first = "Мій список";
     const std::string second = "Спеціальність 30 (Факультет 30)";
     EXPECT_EQ(ReadFile(results / (first + " AND " + second + ".txt")),
@@ -120,9 +121,9 @@ TEST_F(CommandTest, MatchingWritesThreeFilesNamedAfterTheSelectorTexts) {
 }
 
 TEST_F(CommandTest, MatchingFailureIsShownAndTheWindowGoesOn) {
-    test::ScratchDir dir;
+    test::ScratchFolder dir;
     // A plain file where the result folder should be: no result file can be created.
-    std::ofstream(dir.Path() / "Результаты поиска") << "in the way";
+    std::ofstream(dir.path() / "Результаты поиска") << "in the way";
     window->N1->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_TRUE(reports.texts[0].startsWith(QStringLiteral("Cannot create file \"")))

@@ -23,6 +23,7 @@
 
 #include "AppTestUtil.h"
 #include "app/MainWindow.h"
+#include "support/TempFolder.h"
 #include "support/TmpfsMount.h"
 
 namespace vr {
@@ -30,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CapturedReports;
+using test::Entries;
 using test::FakePages;
 using test::W;
 using Clock = std::chrono::steady_clock;
@@ -51,15 +53,6 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The preselected entries' titles, which name the result files.
 const std::string kFirst = "Спеціальність 31 (Факультет 31)";
 const std::string kSecond = "Спеціальність 30 (Факультет 30)";
@@ -78,7 +71,7 @@ class RobustnessTest : public ::testing::Test {
         window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
     }
 
-    fs::path Results() const { return dir.Path() / "Результаты поиска"; }
+    fs::path Results() const { return dir.path() / "Результаты поиска"; }
 
     void WriteOldResults() {
         fs::create_directories(Results());
@@ -119,22 +112,22 @@ class RobustnessTest : public ::testing::Test {
 
     QString Shown(const std::string& utf8) const { return QString::fromStdString(utf8); }
 
-    test::ScratchDir dir;  // before the window, so that it outlives it
+    test::ScratchFolder dir;  // before the window, so that it outlives it
     FakePages pages;
     CapturedReports reports;
     std::unique_ptr<TForm1> window;
 };
 
 TEST_F(RobustnessTest, ListFileThatIsAFolder) {
-    fs::create_directory(dir.Path() / "in1.txt");
+    fs::create_directory(dir.path() / "in1.txt");
     window->Memos()[1].Append("kept");
     window->N11->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
-    EXPECT_EQ(reports.texts[0], Shown("Cannot open file \"" + (dir.Path() / "in1.txt").string() +
+    EXPECT_EQ(reports.texts[0], Shown("Cannot open file \"" + (dir.path() / "in1.txt").string() +
                                       "\". Is a directory."));
     EXPECT_EQ(Lines(window->Memos()[1]), std::vector<std::string>{"kept"});
 
-    WriteFile(dir.Path() / "in2.txt", W("1. Лис Олег Іванович 187.25\r\n"));
+    WriteFile(dir.path() / "in2.txt", W("1. Лис Олег Іванович 187.25\r\n"));
     window->N21->trigger();
     EXPECT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(Lines(window->Memos()[2]),
@@ -142,7 +135,7 @@ TEST_F(RobustnessTest, ListFileThatIsAFolder) {
 }
 
 TEST_F(RobustnessTest, ListFileThatIsDevNullEmptiesThePane) {
-    fs::create_symlink("/dev/null", dir.Path() / "in1.txt");
+    fs::create_symlink("/dev/null", dir.path() / "in1.txt");
     window->Memos()[1].Append("old line");
     window->N11->trigger();
     EXPECT_TRUE(reports.texts.empty());
@@ -150,7 +143,7 @@ TEST_F(RobustnessTest, ListFileThatIsDevNullEmptiesThePane) {
 }
 
 TEST_F(RobustnessTest, ListFileThatIsAPipeWithoutWriterEmptiesThePane) {
-    const fs::path fifo = dir.Path() / "in1.txt";
+    const fs::path fifo = dir.path() / "in1.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     window->Memos()[1].Append("old line");
     // Should the window wait for a writer, one comes and goes after 20 s, so the test ends.
@@ -260,7 +253,7 @@ TEST_F(RobustnessTest, ThousandCharacterSelectorTexts) {
     // Each text keeps 57 characters and the tag of its whole text: names of 255 bytes.
     const std::string a = "МатематикаМатематикаМатематикаМатематикаМатематикаМатемат~885f05dd";
     const std::string b = "ХіміяХіміяХіміяХіміяХіміяХіміяХіміяХіміяХіміяХіміяХіміяХі~28f43265";
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"Результаты поиска"});
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Результаты поиска"});
     EXPECT_EQ(Entries(Results()),
               (std::vector<std::string>{a + " --- " + b + ".txt", a + " AND " + b + ".txt",
                                         b + " --- " + a + ".txt"}));

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers of the import tests: a fresh temporary folder, a scoped change of the current
-// directory, file writing and Windows-1251 fixtures from readable UTF-8.
+// Small helpers of the import tests: file writing, the current directory's text and
+// Windows-1251 fixtures from readable UTF-8.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -38,49 +38,6 @@ inline std::vector<std::string> PaneLines(const ListPane& pane) {
     }
     return out;
 }
-
-// A folder made with mkdtemp under the system's temporary folder, removed with its content.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vr-import-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-            return;
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-// Makes a folder the current directory and restores the previous one when it ends.
-class CurrentDirGuard {
-  public:
-    explicit CurrentDirGuard(const std::filesystem::path& dir)
-        : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~CurrentDirGuard() {
-        std::error_code ec;
-        std::filesystem::current_path(previous_, ec);
-    }
-    CurrentDirGuard(const CurrentDirGuard&) = delete;
-    CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
-
-  private:
-    std::filesystem::path previous_;
-};
 
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -9,6 +9,7 @@
 
 #include "ImportTestUtil.h"
 #include "import/FileImport.h"
+#include "support/TempFolder.h"
 #include "text/FileIO.h"
 #include "text/ListPane.h"
 
@@ -55,14 +56,14 @@ class RecordingListener : public PaneListener {
 class LoadListFromFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(dir_.Path().empty());
-        cwd_.emplace(dir_.Path());
+        ASSERT_FALSE(dir_.path().empty());
+        cwd_.emplace(dir_.path());
         cwdText_ = test::CurrentDirText();
     }
     void TearDown() override { cwd_.reset(); }
 
     void Write(const std::string& name, const std::string& bytes) {
-        test::WriteBytes(dir_.Path() / name, bytes);
+        test::WriteBytes(dir_.path() / name, bytes);
     }
     std::vector<std::string> Load(const std::string& bytes) {
         Write("in1.txt", bytes);
@@ -74,8 +75,8 @@ class LoadListFromFileTest : public ::testing::Test {
         pane_.Append("old line 2");
     }
 
-    test::TempDir dir_;
-    std::optional<test::CurrentDirGuard> cwd_;
+    test::TempFolder dir_;
+    std::optional<test::CurrentFolder> cwd_;
     std::string cwdText_;
     ListPane pane_;
 };
@@ -172,7 +173,7 @@ TEST_F(LoadListFromFileTest, MissingFileKeepsThePaneAndNamesTheFullPath) {
 }
 
 TEST_F(LoadListFromFileTest, FolderKeepsThePane) {
-    std::filesystem::create_directory(dir_.Path() / "adir");
+    std::filesystem::create_directory(dir_.path() / "adir");
     Prefill();
     const std::string before = pane_.Text();
     try {
@@ -187,7 +188,7 @@ TEST_F(LoadListFromFileTest, FolderKeepsThePane) {
 
 TEST_F(LoadListFromFileTest, UnreadableFileKeepsThePane) {
     Write("locked.txt", W("Лис 180"));
-    std::filesystem::permissions(dir_.Path() / "locked.txt", std::filesystem::perms::none);
+    std::filesystem::permissions(dir_.path() / "locked.txt", std::filesystem::perms::none);
     if (access("locked.txt", R_OK) == 0) {
         GTEST_SKIP() << "permissions do not bind this user";
     }
@@ -204,13 +205,13 @@ TEST_F(LoadListFromFileTest, UnreadableFileKeepsThePane) {
 }
 
 TEST_F(LoadListFromFileTest, NamesOtherThanBare) {
-    std::filesystem::create_directory(dir_.Path() / "sub");
+    std::filesystem::create_directory(dir_.path() / "sub");
     Write("sub/list.txt", W("Лис 180"));
     Write("Список.txt", W("Кіт 190"));  // a Windows-1251 name is UTF-8 on disk
 
     LoadListFromFile(pane_, "sub/list.txt");
     EXPECT_EQ(PaneLines(pane_), WLines({"1    80     Лис  "}));
-    LoadListFromFile(pane_, (dir_.Path() / "sub/list.txt").string());
+    LoadListFromFile(pane_, (dir_.path() / "sub/list.txt").string());
     EXPECT_EQ(PaneLines(pane_), WLines({"1    80     Лис  "}));
     LoadListFromFile(pane_, W("Список.txt"));
     EXPECT_EQ(PaneLines(pane_), WLines({"1    90     Кіт  "}));

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "match/MatchLists.h"
+#include "support/TempFolder.h"
 #include "support/TmpfsMount.h"
 #include "text/Cp1251.h"
 #include "text/FileIO.h"
@@ -32,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;  // readable UTF-8; the panes hold Windows-1251
 using Clock = std::chrono::steady_clock;
+using test::Entries;
 
 const std::string kHeader3 = " #   in1  in2     Нехороший человек:";
 const std::string kHeader4 = " #   in1       Злоумышленик:";
@@ -84,15 +85,6 @@ void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // 3,000 applicants of list 1 that list 2 does not hold: pane 4 then needs about 100 KB.
 Lines LongList() {
     Lines lines;
@@ -142,7 +134,7 @@ class FileRobustness : public ::testing::Test {
         EXPECT_EQ(Read(ResultDir() / "B --- A.txt"), FileBytes(kOnly2));
     }
 
-    testing_match::ScratchFolder folder_;
+    test::ScratchFolder folder_;
     ListPane panes_[5];
     PaneTable table_{panes_[0], panes_[1], panes_[2], panes_[3], panes_[4]};
 };

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "match/MatchLists.h"
+#include "support/TempFolder.h"
 #include "text/Cp1251.h"
 #include "text/ListPane.h"
 
@@ -64,13 +64,7 @@ inline void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::Entries;
 
 // Logs what the panes report: content changes (with the panes whose brackets are open then,
 // repeats folded), closed outermost brackets (with the result files present then) and caret
@@ -131,7 +125,7 @@ class MatchListsTest : public ::testing::Test {
                            [](const std::string& e) { return e.rfind("caret", 0) == 0; });
     }
 
-    ScratchFolder folder_;
+    test::ScratchFolder folder_;
     std::vector<std::string> log_;
     std::vector<Recorder> recorders_;
     ListPane panes_[5];

@@ -9,15 +9,15 @@
 #include <functional>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "text/Cp1251.h"
 
 namespace vr {
 namespace {
 
 using namespace std::string_literals;
-using testing_text::CurrentFolder;
-using testing_text::TempFolder;
+using test::CurrentFolder;
+using test::TempFolder;
 
 std::string AllBytes() {
     std::string all;

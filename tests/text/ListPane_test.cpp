@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "text/Cp1251.h"
 
 namespace vr {
 namespace {
 
 using namespace std::string_literals;
-using testing_text::TempFolder;
+using test::TempFolder;
 
 std::vector<std::string> LinesOf(const ListPane& pane) {
     std::vector<std::string> lines;
