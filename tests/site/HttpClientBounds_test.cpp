@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "site/HttpClient.h"
+#include "support/HttpTestKit.h"
 #include "support/ScriptedServer.h"
 
 namespace vr {
@@ -25,14 +26,11 @@ using test::Reply;
 using test::ScriptedServer;
 using test::Send;
 
-HttpLimits TestLimits() {
-    HttpLimits limits;
+// The shared limits with two attempts and a shorter connect wait.
+HttpLimits BoundsLimits() {
+    HttpLimits limits = test::TestLimits();
     limits.connectTimeout = 1s;
-    limits.stallTimeout = 1s;
     limits.maxAttempts = 2;
-    limits.firstPause = 5ms;
-    limits.maxPause = 20ms;
-    limits.totalBudget = 8s;
     return limits;
 }
 
@@ -45,10 +43,7 @@ std::string Failure(HttpClient& client, const std::string& address, std::string*
         }
         return "";
     } catch (const std::runtime_error& e) {
-        const std::string prefix = "Cannot load page \"" + address + "\": ";
-        const std::string message = e.what();
-        EXPECT_TRUE(message.starts_with(prefix)) << message;
-        return message.substr(std::min(prefix.size(), message.size()));
+        return test::FailureReason(e.what(), address);
     }
 }
 
@@ -69,7 +64,7 @@ double SecondsSince(Clock::time_point start) {
 }
 
 TEST(HttpBounds, NobodyListening) {
-    HttpClient client(TestLimits());
+    HttpClient client(BoundsLimits());
     const auto start = Clock::now();
     EXPECT_EQ(Failure(client, "http://127.0.0.1:" + std::to_string(PortNobodyListensOn()) + "/"),
               "connection refused");
@@ -78,7 +73,7 @@ TEST(HttpBounds, NobodyListening) {
 
 TEST(HttpBounds, HostNobodyKnows) {
     // ".invalid" never resolves; a resolver that cannot be reached runs into the connect limit.
-    HttpClient client(TestLimits());
+    HttpClient client(BoundsLimits());
     const auto start = Clock::now();
     const std::string reason = Failure(client, "http://no-such-host.invalid/page.html");
     EXPECT_TRUE(reason == "the host name could not be resolved" ||
@@ -89,7 +84,7 @@ TEST(HttpBounds, HostNobodyKnows) {
 
 TEST(HttpBounds, RequestNeverAnswered) {
     ScriptedServer server({}, {Pause(60s)});
-    HttpClient client(TestLimits());
+    HttpClient client(BoundsLimits());
     const auto start = Clock::now();
     EXPECT_EQ(Failure(client, server.Root() + "/page.html"), "no answer within 1 s");
     const double elapsed = SecondsSince(start);
@@ -103,7 +98,7 @@ TEST(HttpBounds, ConnectionAcceptedButNothingRead) {
     ScriptedServer server({});
     server.OnConnect(0, {Pause(60s)});
     server.OnConnect(1, {Pause(60s)});
-    HttpClient client(TestLimits());
+    HttpClient client(BoundsLimits());
     const auto start = Clock::now();
     EXPECT_EQ(Failure(client, server.Root() + "/page.html"), "no answer within 1 s");
     EXPECT_LT(SecondsSince(start), 10);
@@ -112,14 +107,14 @@ TEST(HttpBounds, ConnectionAcceptedButNothingRead) {
 
 TEST(HttpBounds, AnswerStallsAfterItsHeader) {
     ScriptedServer server({}, {Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"), Pause(60s)});
-    HttpClient client(TestLimits());
+    HttpClient client(BoundsLimits());
     const auto start = Clock::now();
     EXPECT_EQ(Failure(client, server.Root() + "/page.html"), "the server stopped sending for 1 s");
     EXPECT_LT(SecondsSince(start), 10);
 }
 
 TEST(HttpBounds, OneFetchEndsWithItsTimeBudget) {
-    HttpLimits limits = TestLimits();
+    HttpLimits limits = BoundsLimits();
     limits.stallTimeout = 30s;
     limits.maxAttempts = 5;
     limits.totalBudget = 1500ms;
@@ -132,7 +127,7 @@ TEST(HttpBounds, OneFetchEndsWithItsTimeBudget) {
 }
 
 TEST(HttpBounds, PausesBetweenAttemptsGrowAndStayBounded) {
-    HttpLimits limits = TestLimits();
+    HttpLimits limits = BoundsLimits();
     limits.maxAttempts = 5;
     limits.firstPause = 100ms;
     limits.maxPause = 200ms;
@@ -156,7 +151,7 @@ TEST(HttpBounds, FiftyMebibytePageIntact) {
     ScriptedServer server({{Send("HTTP/1.1 200 OK\r\nContent-Length: " +
                                  std::to_string(blocks * block.size()) + "\r\n\r\n"),
                             Send(block, blocks)}});
-    HttpClient client(TestLimits());
+    HttpClient client(BoundsLimits());
     const std::string page = client.FetchPage(server.Root() + "/big.html");
     ASSERT_EQ(page.size(), blocks * block.size());
     for (size_t i = 0; i < blocks; ++i) {
@@ -203,7 +198,7 @@ class Hostile : public testing::TestWithParam<HostileCase> {};
 TEST_P(Hostile, EndsBoundedWithoutPage) {
     const HostileCase& c = GetParam();
     ScriptedServer server({}, c.reply);
-    HttpClient client(TestLimits());
+    HttpClient client(BoundsLimits());
     const auto start = Clock::now();
     EXPECT_EQ(Failure(client, server.Root() + "/page.html"), c.reason);
     EXPECT_LT(SecondsSince(start), 10);

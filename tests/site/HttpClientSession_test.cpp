@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "site/HttpClient.h"
+#include "support/HttpTestKit.h"
 #include "support/ScriptedServer.h"
 
 namespace vr {
@@ -16,30 +17,10 @@ namespace {
 using namespace std::chrono_literals;
 using test::Answer;
 using test::Close;
+using test::ExpectedRequest;
 using test::ScriptedServer;
 using test::Send;
-
-HttpLimits TestLimits() {
-    HttpLimits limits;
-    limits.connectTimeout = 2s;
-    limits.stallTimeout = 1s;
-    limits.maxAttempts = 3;
-    limits.firstPause = 5ms;
-    limits.maxPause = 20ms;
-    limits.totalBudget = 8s;
-    return limits;
-}
-
-std::string ExpectedRequest(const std::string& target, uint16_t port,
-                            const std::string& cookie = "") {
-    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                          "\r\nAccept: text/html, */*\r\n"
-                          "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n";
-    if (!cookie.empty()) {
-        request += "Cookie: " + cookie + "\r\n";
-    }
-    return request + "\r\n";
-}
+using test::TestLimits;
 
 TEST(HttpSession, KeptConnectionServesLaterFetches) {
     ScriptedServer server({}, {Send(Answer("200 OK", "page"))});

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "support/HttpTestKit.h"
 #include "support/ScriptedServer.h"
 #include "text/Cp1251.h"
 
@@ -16,22 +17,13 @@ namespace {
 using namespace std::chrono_literals;
 using test::Answer;
 using test::Close;
+using test::ExpectedRequest;
 using test::Pause;
 using test::Reply;
 using test::Reset;
 using test::ScriptedServer;
 using test::Send;
-
-HttpLimits TestLimits() {
-    HttpLimits limits;
-    limits.connectTimeout = 2s;
-    limits.stallTimeout = 1s;
-    limits.maxAttempts = 3;
-    limits.firstPause = 5ms;
-    limits.maxPause = 20ms;
-    limits.totalBudget = 8s;
-    return limits;
-}
+using test::TestLimits;
 
 std::string AllByteValues() {
     std::string bytes;
@@ -235,17 +227,6 @@ TEST_P(Fetch, PageAndWire) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fetch, testing::ValuesIn(kFetchCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-std::string ExpectedRequest(const std::string& target, uint16_t port,
-                            const std::string& cookie = "") {
-    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                          "\r\nAccept: text/html, */*\r\n"
-                          "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n";
-    if (!cookie.empty()) {
-        request += "Cookie: " + cookie + "\r\n";
-    }
-    return request + "\r\n";
-}
 
 TEST(HttpClient, TargetGoesOutAsWritten) {
     struct TargetCase {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "site/HttpClient.h"
+#include "support/HttpTestKit.h"
 #include "support/ScriptedServer.h"
 
 namespace vr {
@@ -89,22 +90,15 @@ const Variant kVariants[] = {
     {"Content-Length", kWithLength, 104, &WithLengthPageAfter},
 };
 
+// Two attempts, barely a pause, and a short stall limit, so that every broken case ends soon.
 HttpLimits ShortLimits() {
-    HttpLimits limits;
+    HttpLimits limits = test::TestLimits();
     limits.connectTimeout = 1s;
     limits.stallTimeout = 300ms;
     limits.maxAttempts = 2;
-    limits.firstPause = 1ms;
-    limits.maxPause = 1ms;
+    limits.firstPause = limits.maxPause = 1ms;
     limits.totalBudget = 5s;
     return limits;
-}
-
-std::string ExpectedRequest(std::uint16_t port, bool cookie) {
-    return "GET /path HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-           "\r\nAccept: text/html, */*\r\n"
-           "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n" +
-           (cookie ? "Cookie: sid=abc\r\n" : "") + "\r\n";
 }
 
 struct Outcome {
@@ -128,10 +122,7 @@ Outcome FetchFrom(const std::vector<Reply>& replies, const Reply& afterwards,
         outcome.page = client.FetchPage(address);
     } catch (const std::runtime_error& e) {
         outcome.threw = true;
-        const std::string prefix = "Cannot load page \"" + address + "\": ";
-        const std::string message = e.what();
-        EXPECT_TRUE(message.starts_with(prefix)) << message;
-        outcome.failure = message.substr(std::min(prefix.size(), message.size()));
+        outcome.failure = test::FailureReason(e.what(), address);
     }
     outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     outcome.requests = server.Requests();
@@ -139,8 +130,8 @@ Outcome FetchFrom(const std::vector<Reply>& replies, const Reply& afterwards,
     // Every attempt asks the same; the cookie goes back once its header line has arrived.
     for (std::size_t i = 0; i < outcome.requests.size(); ++i) {
         const std::string& bytes = outcome.requests[i].bytes;
-        EXPECT_TRUE(bytes == ExpectedRequest(server.Port(), false) ||
-                    (i > 0 && bytes == ExpectedRequest(server.Port(), true)))
+        EXPECT_TRUE(bytes == test::ExpectedRequest("/path", server.Port()) ||
+                    (i > 0 && bytes == test::ExpectedRequest("/path", server.Port(), "sid=abc")))
             << "request " << i << ": " << bytes;
     }
     return outcome;
