@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures for the window's tests: canned pages that count their fetches, a reporter that
-// captures what would be shown, and catalogue and list pages built from readable UTF-8.
+// captures what would be shown, catalogue and list pages built from readable UTF-8, and a
+// pane's lines.
 
 #include <QCoreApplication>
 #include <QString>
@@ -12,6 +13,7 @@
 #include "app/ErrorReporter.h"
 #include "site/PageSource.h"
 #include "text/Cp1251.h"
+#include "text/ListPane.h"
 
 namespace vr::test {
 
@@ -20,6 +22,15 @@ inline const std::string kCatalogueAddress = kRoot + "/2010/i2010i134.html";
 
 inline std::string W(const char* utf8) {
     return Utf8ToCp1251(utf8);
+}
+
+// A pane's lines as it holds them (Windows-1251).
+inline std::vector<std::string> Lines(const ListPane& pane) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
+        lines.emplace_back(pane.Line(i));
+    }
+    return lines;
 }
 
 // Pages by address; any other address fails as a fetch that never got a body does.

@@ -16,15 +16,8 @@ namespace {
 
 using test::CapturedReports;
 using test::FakePages;
+using test::Lines;
 using test::W;
-
-std::vector<std::string> Lines(const ListPane& pane) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
-        lines.emplace_back(pane.Line(i));
-    }
-    return lines;
-}
 
 // Sends one character to a selector as typed (Cyrillic included).
 void Type(QWidget* box, const QString& text) {

@@ -18,15 +18,8 @@ namespace {
 
 using test::CapturedReports;
 using test::FakePages;
+using test::Lines;
 using test::W;
-
-std::vector<std::string> Lines(const ListPane& pane) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
-        lines.emplace_back(pane.Line(i));
-    }
-    return lines;
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

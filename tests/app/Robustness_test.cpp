@@ -33,16 +33,9 @@ namespace fs = std::filesystem;
 using test::CapturedReports;
 using test::Entries;
 using test::FakePages;
+using test::Lines;
 using test::W;
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> Lines(const ListPane& pane) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
-        lines.emplace_back(pane.Line(i));
-    }
-    return lines;
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
