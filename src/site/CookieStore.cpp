@@ -4,30 +4,13 @@
 
 #include <algorithm>
 
+#include "site/HttpText.h"
+
 namespace vr {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
-
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
-}
 
 std::string_view Unquote(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
@@ -132,13 +115,13 @@ void CookieStore::StoreOne(std::string_view text, bool version2, std::string_vie
         return;
     }
     Cookie cookie;
-    cookie.name = std::string(Trim(parts.front().substr(0, equals)));
-    cookie.value = std::string(Trim(parts.front().substr(equals + 1)));
+    cookie.name = std::string(Trim(parts.front().substr(0, equals), kBlanks));
+    cookie.value = std::string(Trim(parts.front().substr(equals + 1), kBlanks));
     if (cookie.name.empty() || cookie.name.size() + cookie.value.size() > kMaxCookieBytes ||
         HasControlCharacter(cookie.name) || HasControlCharacter(cookie.value)) {
         return;
     }
-    const std::string hostLower = Lower(host);
+    const std::string hostLower = LowerAscii(host);
     cookie.domain = hostLower;
     cookie.path = DefaultPath(requestPath);
 
@@ -146,10 +129,10 @@ void CookieStore::StoreOne(std::string_view text, bool version2, std::string_vie
     bool haveMaxAge = false;
     for (size_t i = 1; i < parts.size(); ++i) {
         const size_t eq = parts[i].find('=');
-        const std::string attribute = Lower(Trim(parts[i].substr(0, eq)));
+        const std::string attribute = LowerAscii(Trim(parts[i].substr(0, eq), kBlanks));
         const std::string_view value = eq == std::string_view::npos
                                            ? std::string_view{}
-                                           : Unquote(Trim(parts[i].substr(eq + 1)));
+                                           : Unquote(Trim(parts[i].substr(eq + 1), kBlanks));
         if (attribute == "max-age") {
             long long seconds = 0;
             if (ParseMaxAge(value, seconds)) {
@@ -165,7 +148,7 @@ void CookieStore::StoreOne(std::string_view text, bool version2, std::string_vie
                 cookie.expires = expired ? 0 : when;
             }
         } else if (attribute == "domain") {
-            std::string domain = Lower(value);
+            std::string domain = LowerAscii(value);
             if (domain.starts_with('.')) {
                 domain.erase(0, 1);
             }
@@ -210,7 +193,7 @@ void CookieStore::StoreOne(std::string_view text, bool version2, std::string_vie
 
 std::string CookieStore::HeaderFor(std::string_view host, std::string_view requestPath,
                                    std::time_t now) const {
-    const std::string hostLower = Lower(host);
+    const std::string hostLower = LowerAscii(host);
     std::vector<const Cookie*> matching;
     for (const Cookie& cookie : cookies_) {
         const bool hostFits =

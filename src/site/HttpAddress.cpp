@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "site/HttpText.h"
+
 namespace vr {
 
 namespace {
 
 bool IsAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // Host names go into the URL handed to libcurl and into the "Host" line, so only the

@@ -14,6 +14,7 @@
 #include "site/CookieStore.h"
 #include "site/HttpAddress.h"
 #include "site/HttpExchange.h"
+#include "site/HttpText.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -43,15 +44,6 @@ std::string Duration(milliseconds span) {
         return std::to_string(span.count() / 1000) + " s";
     }
     return std::to_string(span.count()) + " ms";
-}
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
 }
 
 struct HeaderList {

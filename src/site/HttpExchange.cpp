@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "site/HttpText.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -15,26 +16,10 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";
 
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
 bool HasCloseToken(std::string_view value) {
     while (!value.empty()) {
         const size_t comma = value.find(',');
-        if (EqualsNoCase(Trim(value.substr(0, comma)), "close")) {
+        if (EqualsNoCase(Trim(value.substr(0, comma), kBlanks), "close")) {
             return true;
         }
         value = comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
@@ -118,11 +103,12 @@ void HttpExchange::TakeHeaderLine(std::string_view line) {
             for (size_t i = 0; i < rest.size() && i < 3 && rest[i] >= '0' && rest[i] <= '9'; ++i) {
                 code = code * 10 + (rest[i] - '0');
             }
-            reasonPhrase = std::string(Trim(rest.substr(std::min<size_t>(3, rest.size()))));
+            reasonPhrase =
+                std::string(Trim(rest.substr(std::min<size_t>(3, rest.size())), kBlanks));
         }
         return;
     }
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = Trim(line, kBlanks);
     if (trimmed.empty()) {
         if (code >= 200 || code < 100) {
             complete = true;
@@ -133,8 +119,8 @@ void HttpExchange::TakeHeaderLine(std::string_view line) {
     if (colon == std::string_view::npos) {
         return;
     }
-    const std::string_view name = Trim(trimmed.substr(0, colon));
-    const std::string_view value = Trim(trimmed.substr(colon + 1));
+    const std::string_view name = Trim(trimmed.substr(0, colon), kBlanks);
+    const std::string_view value = Trim(trimmed.substr(colon + 1), kBlanks);
     if (EqualsNoCase(name, "Set-Cookie")) {
         cookies.push_back({std::string(value), false});
     } else if (EqualsNoCase(name, "Set-Cookie2")) {
