@@ -99,14 +99,14 @@ void TForm1::BuildLayout() {
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
-    struct LabelSpec {
+    struct LabelPlace {
         QLabel** field;
         const char* name;
         int left, top;
         QString text;
         bool black;
     };
-    const LabelSpec labels[] = {
+    const LabelPlace labels[] = {
         {&Label1, "Label1", 24, 8,
          QStringLiteral("Камера предварительного заключения (Специальность 1):"), true},
         {&Label2, "Label2", 24, 256,
@@ -124,37 +124,37 @@ void TForm1::BuildLayout() {
         {&Label12, "Label12", 456, 260, QString(), false},
         {&Label13, "Label13", 456, 276, QString(), false},
     };
-    for (const LabelSpec& spec : labels) {
-        auto* label = new QLabel(spec.text, client);
-        Name(label, spec.name);
-        if (spec.black) {
+    for (const LabelPlace& place : labels) {
+        auto* label = new QLabel(place.text, client);
+        Name(label, place.name);
+        if (place.black) {
             QPalette palette = label->palette();
             palette.setColor(QPalette::WindowText, Qt::black);
             label->setPalette(palette);
         }
-        label->move(spec.left, spec.top);
+        label->move(place.left, place.top);
         label->adjustSize();
-        *spec.field = label;
+        *place.field = label;
     }
 
-    struct PaneSpec {
+    struct PanePlace {
         PaneView** field;
         const char* name;
         int left, top, width, height;
     };
-    const PaneSpec panes[] = {
+    const PanePlace panes[] = {
         {&Memo1, "Memo1", 24, 48, 450, 200},   {&Memo2, "Memo2", 24, 296, 450, 200},
         {&Memo3, "Memo3", 504, 32, 550, 140},  {&Memo4, "Memo4", 504, 192, 550, 140},
         {&Memo5, "Memo5", 504, 352, 550, 140},
     };
     const QFont paneFont = PaneFont();
     for (std::size_t i = 0; i < std::size(panes); ++i) {
-        const PaneSpec& spec = panes[i];
+        const PanePlace& place = panes[i];
         auto* view = new PaneView(panes_[i], client);
-        Name(view, spec.name);
+        Name(view, place.name);
         view->setFont(paneFont);
-        view->setGeometry(spec.left, spec.top, spec.width, spec.height);
-        *spec.field = view;
+        view->setGeometry(place.left, place.top, place.width, place.height);
+        *place.field = view;
     }
 
     ComboBox1 = new Selector(client);
