@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "session/ListLoading.h"
 #include "site/ListPage.h"
 #include "text/Cp1251.h"
 #include "text/ListPane.h"

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "match/KeyIndex.h"
-#include "match/MatchLists.h"
 #include "match/MatchPasses.h"
 #include "match/PlainSearch.h"
+#include "session/Matching.h"
 #include "text/Cp1251.h"
 #include "text/TextOps.h"
 
@@ -202,7 +202,7 @@ BENCHMARK(BM_PassesPlain)
 void BM_MatchListsWhole(benchmark::State& state) {
     ListPair& lists = Lists(static_cast<std::size_t>(state.range(0)));
     vr::ListPane both, only1, only2;
-    const vr::PaneTable panes(lists.list1, lists.list2, both, only1, only2);
+    const vr::MatchPanes panes{lists.list1, lists.list2, both, only1, only2};
     const std::filesystem::path saved = std::filesystem::current_path();
     std::string folder = (std::filesystem::temp_directory_path() / "vr-bench-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) {
@@ -213,7 +213,7 @@ void BM_MatchListsWhole(benchmark::State& state) {
     const std::string first = vr::Utf8ToCp1251("Історія (Історичний)");
     const std::string second = vr::Utf8ToCp1251("Право (Юридичний)");
     for (auto _ : state)
-        vr::MatchLists(panes, first, second);
+        vr::MatchLists(panes, first, second, vr::ResultDir(folder));
     std::filesystem::current_path(saved);
     std::filesystem::remove_all(folder);
     state.counters["peak_rss_MB"] = PeakRssMb();

@@ -1,13 +1,13 @@
 #pragma once
-// The two selector rows of the window and what the selectors' events do.
+// The window's tables: the two selector rows (a selector and the two labels that show its
+// entry's places) and the five list panes, each counted from 1 as the window counts them.
 
 #include <QLabel>
 #include <array>
-#include <cstdint>
+#include <cstddef>
 
 #include "app/Selector.h"
-#include "site/Catalogue.h"
-#include "site/PageSource.h"
+#include "session/Choosers.h"
 #include "text/ListPane.h"
 
 namespace vr {
@@ -19,7 +19,7 @@ struct TChooser {
     QLabel* BudgetLabel = nullptr;
 };
 
-// Rows 1 and 2, counted from 1 as the window counts them.
+// Rows 1 and 2.
 class ChooserTable {
   public:
     ChooserTable() = default;
@@ -32,28 +32,20 @@ class ChooserTable {
     std::array<TChooser, 2> rows_{};
 };
 
-// The index (from 0) of the first item whose whole title equals the selector's text, letter
-// case ignored; -1 when none does. It also indexes the catalogue.
-int EntryIndex(const Selector& box);
+// Panes 1 to 5: list 1, list 2, in both, only in list 1, only in list 2.
+class PaneTable {
+  public:
+    PaneTable(ListPane& p1, ListPane& p2, ListPane& p3, ListPane& p4, ListPane& p5)
+        : panes_{&p1, &p2, &p3, &p4, &p5} {}
+    ListPane& operator[](int index1) const {
+        return *panes_.at(static_cast<std::size_t>(index1 - 1));
+    }
 
-// Shows the entry's total and budget places in the row's labels, in that order.
-void ShowPlaces(const TChooser& row, const TSourceSingle& entry);
-
-// What the selectors' events work on; all of it belongs to the window.
-struct ChooserContext {
-    const ChooserTable& choosers;
-    const PaneTable& memos;
-    const TSource& sources;
-    const PageSource& fetch;
+  private:
+    std::array<ListPane*, 5> panes_;
 };
 
-// A change in selector `index1`: empties the result panes, then loads the list of the
-// selector's entry into pane `index1` and shows its places; a text that is no title loads
-// nothing.
-void ChooserChanged(int index1, const ChooserContext& context);
-
-// A character typed into selector `index1`: Enter loads the entry's list again, or, when the
-// text is no title, the list at the address the text gives. Result panes are kept.
-void ChooserKeyPress(int index1, unsigned char code, const ChooserContext& context);
+// Shows the places in the row's labels, total first.
+void ShowPlaces(const TChooser& row, const Places& places);
 
 }  // namespace vr

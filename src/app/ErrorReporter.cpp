@@ -4,14 +4,12 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "session/FailureText.h"
+
 namespace vr {
 
 QString ErrorText(const char* message) {
-    QString text = QString::fromUtf8(message);
-    if (!text.isEmpty() && text.back().unicode() > u'.') {
-        text += u'.';
-    }
-    return text;
+    return QString::fromStdString(FailureText(message));
 }
 
 QString ErrorCaption() {

@@ -3,12 +3,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
+#include <optional>
 #include <utility>
-
-#include "app/BusyCursor.h"
-#include "import/FileImport.h"
-#include "match/MatchLists.h"
-#include "site/ListPage.h"
 
 namespace vr {
 
@@ -46,30 +42,20 @@ void Name(QWidget* widget, const char* name) {
 
 TForm1::TForm1(std::string siteRoot, PageSource pageSource, ErrorReporter reporter, QWidget* parent)
     : QMainWindow(parent),
-      siteRoot_(std::move(siteRoot)),
-      pageSource_(std::move(pageSource)),
+      session_(std::move(siteRoot), std::move(pageSource)),
       report_(reporter ? std::move(reporter) : ErrorReporter(&ShowErrorBox)),
-      memos_(panes_[0], panes_[1], panes_[2], panes_[3], panes_[4]) {
-    if (!pageSource_) {
-        IdHTTP1 = std::make_unique<HttpClient>();
-        pageSource_ = [client = IdHTTP1.get()](const std::string& address) {
-            return client->FetchPage(address);
-        };
-    }
-    fetch_ = [this](const std::string& address) { return FetchPage(address); };
+      memos_(session_.Panes().list1, session_.Panes().list2, session_.Panes().both,
+             session_.Panes().onlyFirst, session_.Panes().onlySecond) {
     BuildLayout();
     ConnectHandlers();
+    session_.SetView(this);
     FormCreate();
 }
 
 TForm1::~TForm1() {
+    session_.SetView(nullptr);
     // The panes' views go before the panes they show.
     delete takeCentralWidget();
-}
-
-std::string TForm1::FetchPage(const std::string& address) {
-    BusyCursor busy;
-    return pageSource_(address);
 }
 
 void TForm1::BuildLayout() {
@@ -150,7 +136,7 @@ void TForm1::BuildLayout() {
     const QFont paneFont = PaneFont();
     for (std::size_t i = 0; i < std::size(panes); ++i) {
         const PanePlace& place = panes[i];
-        auto* view = new PaneView(panes_[i], client);
+        auto* view = new PaneView(memos_[static_cast<int>(i) + 1], client);
         Name(view, place.name);
         view->setFont(paneFont);
         view->setGeometry(place.left, place.top, place.width, place.height);
@@ -198,67 +184,57 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::FormCreate() {
     choosers_ = ChooserTable({ComboBox1, Label10, Label11}, {ComboBox2, Label12, Label13});
-    Guarded(report_, [this] {
-        N4Click();
-        LoadSources(sourceCount_, sources_, siteRoot_ + "/2010/i2010i134.html", siteRoot_, fetch_);
-        FillBox(*ComboBox1, sourceCount_, sources_);
-        FillBox(*ComboBox2, sourceCount_, sources_);
-        choosers_[1].Box->SelectItem(31);
-        choosers_[2].Box->SelectItem(30);
-        for (int row = 1; row <= 2; ++row) {
-            const int k = EntryIndex(*choosers_[row].Box);
-            if (k >= 0) {
-                ShowPlaces(choosers_[row], sources_.at(static_cast<std::size_t>(k)));
-            }
-        }
-    });
+    Guarded(report_, [this] { session_.StartUp(); });
 }
 
-void TForm1::ClearPanes() {
-    for (int index1 = 1; index1 <= 5; ++index1) {
-        memos_[index1].Clear();
+void TForm1::ItemsFilled(Side side) {
+    Selector* box = Box(side);
+    box->ClearItems();
+    for (const std::string& title : session_.Row(side).items) {
+        box->AddItem(title);
+    }
+}
+
+void TForm1::ItemSelected(Side side, int index) {
+    Box(side)->SelectItem(index);
+}
+
+void TForm1::PlacesShown(Side side) {
+    if (const std::optional<Places>& places = session_.Row(side).places) {
+        ShowPlaces(choosers_[side == Side::First ? 1 : 2], *places);
     }
 }
 
 void TForm1::N1Click() {
-    Guarded(report_, [this] {
-        BusyCursor busy;
-        MatchLists(memos_, ComboBox1->Text1251(), ComboBox2->Text1251());
-    });
+    Run([this] { session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251()); });
 }
 
 void TForm1::N4Click() {
-    Guarded(report_, [this] { ClearPanes(); });
+    Run([this] { session_.ClearPanes(); });
 }
 
 void TForm1::N11Click() {
-    Guarded(report_, [this] {
-        BusyCursor busy;
-        LoadListFromFile(memos_[1], "in1.txt");
-    });
+    Run([this] { session_.ListFromFile(Side::First, kListFile1); });
 }
 
 void TForm1::N21Click() {
-    Guarded(report_, [this] {
-        BusyCursor busy;
-        LoadListFromFile(memos_[2], "in2.txt");
-    });
+    Run([this] { session_.ListFromFile(Side::Second, kListFile2); });
 }
 
 void TForm1::ComboBox1Change() {
-    Guarded(report_, [this] { ChooserChanged(1, Context()); });
+    Run([this] { session_.ChooserChanged(Side::First, ComboBox1->Text1251()); });
 }
 
 void TForm1::ComboBox2Change() {
-    Guarded(report_, [this] { ChooserChanged(2, Context()); });
+    Run([this] { session_.ChooserChanged(Side::Second, ComboBox2->Text1251()); });
 }
 
 void TForm1::ComboBox1KeyPress(unsigned char code) {
-    Guarded(report_, [this, code] { ChooserKeyPress(1, code, Context()); });
+    Run([this, code] { session_.ChooserKeyPress(Side::First, code, ComboBox1->Text1251()); });
 }
 
 void TForm1::ComboBox2KeyPress(unsigned char code) {
-    Guarded(report_, [this, code] { ChooserKeyPress(2, code, Context()); });
+    Run([this, code] { session_.ChooserKeyPress(Side::Second, code, ComboBox2->Text1251()); });
 }
 
 }  // namespace vr

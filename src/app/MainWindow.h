@@ -1,33 +1,31 @@
 #pragma once
 // The program's one window, TForm1: five list panes, two selector rows with their place
-// labels, and a menu bar of four commands. The window owns the catalogue, the tables through
-// which the handlers reach panes and selectors, and the page source every fetch goes through.
+// labels, and a menu bar of four commands. It shows a Session and forwards every event to it;
+// what a command does is the session's.
 
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "app/BusyCursor.h"
 #include "app/Choosers.h"
 #include "app/ErrorReporter.h"
 #include "app/PaneView.h"
 #include "app/Selector.h"
+#include "session/Session.h"
 #include "site/Catalogue.h"
-#include "site/HttpClient.h"
 #include "site/PageSource.h"
-#include "text/ListPane.h"
 
 namespace vr {
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private SessionView {
     Q_OBJECT
   public:
     // Builds the window and runs FormCreate before returning; the window is not shown yet.
-    // Without a page source the window fetches through its own HTTP client; without a
+    // Without a page source the session fetches through its own HTTP client; without a
     // reporter failures go to a message box.
     explicit TForm1(std::string siteRoot, PageSource pageSource = {}, ErrorReporter reporter = {},
                     QWidget* parent = nullptr);
@@ -37,12 +35,10 @@ class TForm1 : public QMainWindow {
 
     const PaneTable& Memos() const { return memos_; }
     const TChooser& Choosers(int index1) const { return choosers_[index1]; }
-    const TSource& Sources() const { return sources_; }
-    std::int32_t SourceCount() const { return sourceCount_; }
-    const std::string& SiteRoot() const { return siteRoot_; }
-
-    // Empties panes 1 to 5, in that order; selectors and labels stay.
-    void ClearPanes();
+    const TSource& Sources() const { return session_.Sources(); }
+    std::int32_t SourceCount() const { return session_.SourceCount(); }
+    const std::string& SiteRoot() const { return session_.SiteRoot(); }
+    Session& CurrentSession() { return session_; }
 
     // Controls, named as the program names them.
     QMenuBar* MainMenu1 = nullptr;
@@ -85,19 +81,25 @@ class TForm1 : public QMainWindow {
   private:
     void BuildLayout();
     void ConnectHandlers();
-    std::string FetchPage(const std::string& address);
-    ChooserContext Context() const { return {choosers_, memos_, sources_, fetch_}; }
+    // Runs one command under the busy cursor; a failure is reported and goes no further.
+    template <class Command>
+    void Run(Command&& command) {
+        Guarded(report_, [&] {
+            BusyCursor busy;
+            command();
+        });
+    }
+    Selector* Box(Side side) const { return side == Side::First ? ComboBox1 : ComboBox2; }
 
-    std::string siteRoot_;
-    std::unique_ptr<HttpClient> IdHTTP1;
-    PageSource pageSource_;
-    PageSource fetch_;  // pageSource_ under the busy cursor
+    // SessionView: the rows as the session changes them.
+    void ItemsFilled(Side side) override;
+    void ItemSelected(Side side, int index) override;
+    void PlacesShown(Side side) override;
+
+    Session session_;
     ErrorReporter report_;
-    std::array<ListPane, 5> panes_;
     PaneTable memos_;
     ChooserTable choosers_;
-    std::int32_t sourceCount_ = 0;
-    TSource sources_;
 };
 
 }  // namespace vr

@@ -8,18 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "site/Catalogue.h"
-
 namespace vr {
 
-class Selector : public QComboBox, public ItemBox {
+class Selector : public QComboBox {
     Q_OBJECT
   public:
     explicit Selector(QWidget* parent = nullptr);
 
-    // ItemBox: the program's own changes raise no signal.
-    void ClearItems() override;
-    void AddItem(const std::string& title) override;
+    // The program's own changes raise no signal. ClearItems empties the text as well.
+    void ClearItems();
+    void AddItem(const std::string& title);
 
     // Selects item `index` as the program does: its title becomes the text, no signal.
     void SelectItem(int index);

@@ -116,8 +116,12 @@ std::string DecodeListFile(std::string_view raw) {
 }
 
 void LoadListFromFile(ListPane& pane, const std::string& name) {
+    LoadListFromPath(pane, PathFrom1251(name));
+}
+
+void LoadListFromPath(ListPane& pane, const std::filesystem::path& file) {
     {
-        const std::string raw = ReadWholeFile(PathFrom1251(name));
+        const std::string raw = ReadWholeFile(file);
         // Nothing after the first NUL is read, so it must not sway the choice of encoding.
         std::string_view content = raw;
         if (const std::size_t nul = content.find('\0'); nul != std::string_view::npos) {

@@ -2,6 +2,7 @@
 // An applicant list scanned out of a free-text file: names of letters, each followed
 // somewhere further on by a score of digits, commas and full stops.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,7 @@ std::string DecodeListFile(std::string_view raw);
 // replaces it by the scanned list lines. A file that cannot be opened throws FileError and
 // leaves the pane as it was.
 void LoadListFromFile(ListPane& pane, const std::string& name);
+// The same for a path as the file system spells it.
+void LoadListFromPath(ListPane& pane, const std::filesystem::path& file);
 
 }  // namespace vr

@@ -107,11 +107,4 @@ void LoadSources(std::int32_t& count, TSource& entries, const std::string& addre
     ParseCatalogue(page, siteRoot, count, entries);
 }
 
-void FillBox(ItemBox& box, std::int32_t count, const TSource& entries) {
-    box.ClearItems();
-    for (std::int32_t i = 0; i < count && static_cast<std::size_t>(i) < entries.size(); ++i) {
-        box.AddItem(entries[static_cast<std::size_t>(i)].Title);
-    }
-}
-
 }  // namespace vr

@@ -28,16 +28,4 @@ void ParseCatalogue(std::string_view page, const std::string& siteRoot, std::int
 void LoadSources(std::int32_t& count, TSource& entries, const std::string& address,
                  const std::string& siteRoot, const PageSource& fetch);
 
-// What FillBox needs of a selector.
-class ItemBox {
-public:
-    virtual ~ItemBox() = default;
-    // Empties both the item list and the edit text, raising no change event.
-    virtual void ClearItems() = 0;
-    virtual void AddItem(const std::string& title) = 0;
-};
-
-// Empties the box and adds the titles of the first `count` entries, entry 0 first.
-void FillBox(ItemBox& box, std::int32_t count, const TSource& entries);
-
 }  // namespace vr

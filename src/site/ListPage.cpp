@@ -278,14 +278,4 @@ std::vector<std::string> ParseListPage(std::string_view body) {
     return lines;
 }
 
-void LoadListFromUrl(ListPane& pane, const std::string& address, const PageSource& fetch) {
-    const std::string body = fetch(address);
-    const std::vector<std::string> lines = ParseListPage(body);
-    UpdateBracket bracket(pane);
-    pane.Clear();
-    for (const std::string& line : lines) {
-        pane.Append(line);
-    }
-}
-
 }  // namespace vr

@@ -6,9 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "site/PageSource.h"
-#include "text/ListPane.h"
-
 namespace vr {
 
 // The field split of the list table: "|" separates, blanks (codes 1-32) end a plain field,
@@ -17,9 +14,5 @@ std::vector<std::string> SplitFields(std::string_view text);
 
 // The list lines of one page body.
 std::vector<std::string> ParseListPage(std::string_view body);
-
-// Fetches the page and replaces the pane's lines by its list lines, inside one update
-// bracket. A failed fetch leaves the pane untouched.
-void LoadListFromUrl(ListPane& pane, const std::string& address, const PageSource& fetch);
 
 }  // namespace vr

@@ -16,7 +16,7 @@ namespace vr {
 
 // What a view of the pane hears about.
 class PaneListener {
-public:
+  public:
     virtual ~PaneListener() = default;
     // The content changed; when no bracket is open the view refreshes soon (coalesced).
     virtual void PaneContentChanged() = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class ListPane {
-public:
+  public:
     ListPane() = default;
     ListPane(const ListPane&) = delete;
     ListPane& operator=(const ListPane&) = delete;
@@ -59,7 +59,7 @@ public:
 
     void SetListener(PaneListener* listener) { listener_ = listener; }
 
-private:
+  private:
     void IndexFrom(std::size_t offset);
     void Changed();
 
@@ -71,26 +71,14 @@ private:
 
 // RAII form of an update bracket: closes also when an exception passes.
 class UpdateBracket {
-public:
+  public:
     explicit UpdateBracket(ListPane& pane) : pane_(pane) { pane_.BeginUpdate(); }
     ~UpdateBracket() { pane_.EndUpdate(); }
     UpdateBracket(const UpdateBracket&) = delete;
     UpdateBracket& operator=(const UpdateBracket&) = delete;
 
-private:
+  private:
     ListPane& pane_;
-};
-
-// The table of the five panes, counted from 1 as the window's table is:
-// 1 list 1, 2 list 2, 3 in both, 4 only in list 1, 5 only in list 2.
-class PaneTable {
-public:
-    PaneTable(ListPane& p1, ListPane& p2, ListPane& p3, ListPane& p4, ListPane& p5)
-        : panes_{&p1, &p2, &p3, &p4, &p5} {}
-    ListPane& operator[](int index1) const { return *panes_.at(static_cast<std::size_t>(index1 - 1)); }
-
-private:
-    std::vector<ListPane*> panes_;
 };
 
 }  // namespace vr

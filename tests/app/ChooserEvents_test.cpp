@@ -215,23 +215,5 @@ TEST_F(ChooserTest, TablesPairSelectorsWithTheirLabels) {
     EXPECT_EQ(&window->Memos()[5], &window->Memo5->Pane());
 }
 
-TEST_F(ChooserTest, EntryIndexMatchesWholeTitlesOnly) {
-    struct IndexCase {
-        const char* text;
-        int index;
-    };
-    const IndexCase cases[] = {
-        {"Спеціальність 0 (Факультет 0)", 0},
-        {"СПЕЦІАЛЬНІСТЬ 39 (ФАКУЛЬТЕТ 39)", 39},
-        {"Спеціальність 3", -1},
-        {"Спеціальність 3 (Факультет 3) ", -1},
-        {"", -1},
-    };
-    for (const IndexCase& c : cases) {
-        window->ComboBox1->lineEdit()->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(EntryIndex(*window->ComboBox1), c.index) << c.text;
-    }
-}
-
 }  // namespace
 }  // namespace vr

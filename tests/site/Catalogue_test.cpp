@@ -245,40 +245,5 @@ TEST(LoadSourcesTest, FailedFetchTouchesNothing) {
     EXPECT_EQ(entries[0].Title, "t");
 }
 
-class FakeBox : public ItemBox {
-  public:
-    void ClearItems() override {
-        items.clear();
-        ++clears;
-    }
-    void AddItem(const std::string& title) override { items.push_back(title); }
-
-    std::vector<std::string> items{"stale"};
-    int clears = 0;
-};
-
-TEST(FillBoxTest, ListsTitlesInOrderWithDuplicates) {
-    const TSource entries = {{"u1", "B", 0, 0}, {"u2", "A", 0, 0}, {"u3", "B", 0, 0}};
-    FakeBox box;
-    FillBox(box, 3, entries);
-    EXPECT_EQ(box.clears, 1);
-    EXPECT_EQ(box.items, (std::vector<std::string>{"B", "A", "B"}));
-}
-
-TEST(FillBoxTest, CountBoundsTheItems) {
-    const TSource entries = {{"u1", "B", 0, 0}, {"u2", "A", 0, 0}};
-    const struct {
-        std::int32_t count;
-        std::vector<std::string> items;
-    } cases[] = {{0, {}}, {-3, {}}, {1, {"B"}}, {5, {"B", "A"}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.count);
-        FakeBox box;
-        FillBox(box, c.count, entries);
-        EXPECT_EQ(box.clears, 1);
-        EXPECT_EQ(box.items, c.items);
-    }
-}
-
 }  // namespace
 }  // namespace vr

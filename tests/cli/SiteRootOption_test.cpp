@@ -1,4 +1,4 @@
-#include "app/SiteRootOption.h"
+#include "cli/SiteRootOption.h"
 
 #include <gtest/gtest.h>
 

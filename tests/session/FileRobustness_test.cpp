@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "match/MatchLists.h"
+#include "session/Matching.h"
 #include "support/TempFolder.h"
 #include "support/TmpfsMount.h"
 #include "text/Cp1251.h"
@@ -99,7 +99,7 @@ class FileRobustness : public ::testing::Test {
   protected:
     void Run(const std::string& first = "A", const std::string& second = "B",
              ByteSink* sink = nullptr) {
-        MatchLists(table_, Utf8ToCp1251(first), Utf8ToCp1251(second), sink);
+        MatchLists(table_, Utf8ToCp1251(first), Utf8ToCp1251(second), ResultDir(), sink);
     }
 
     // The message of the failure, or "" when the matching went through.
@@ -136,7 +136,7 @@ class FileRobustness : public ::testing::Test {
 
     test::ScratchFolder folder_;
     ListPane panes_[5];
-    PaneTable table_{panes_[0], panes_[1], panes_[2], panes_[3], panes_[4]};
+    MatchPanes table_{panes_[0], panes_[1], panes_[2], panes_[3], panes_[4]};
 };
 
 // Writes each file for real until `room` bytes of it are written, then fails as a full disk

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchLists.h"
+#include "session/Matching.h"
 #include "support/TempFolder.h"
 #include "text/Cp1251.h"
 #include "text/ListPane.h"
@@ -112,7 +112,7 @@ class MatchListsTest : public ::testing::Test {
     void Run(const std::string& first = "A", const std::string& second = "B",
              ByteSink* sink = nullptr) {
         log_.clear();
-        MatchLists(table_, Utf8ToCp1251(first), Utf8ToCp1251(second), sink);
+        MatchLists(table_, Utf8ToCp1251(first), Utf8ToCp1251(second), ResultDir(), sink);
     }
 
     bool AnyBracketOpen() const {
@@ -129,7 +129,7 @@ class MatchListsTest : public ::testing::Test {
     std::vector<std::string> log_;
     std::vector<Recorder> recorders_;
     ListPane panes_[5];
-    PaneTable table_{panes_[0], panes_[1], panes_[2], panes_[3], panes_[4]};
+    MatchPanes table_{panes_[0], panes_[1], panes_[2], panes_[3], panes_[4]};
 };
 
 // Two short lists and what matching them gives.

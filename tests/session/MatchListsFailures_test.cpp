@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "MatchListsFixture.h"
-#include "match/MatchLists.h"
+#include "session/Matching.h"
 #include "text/FileIO.h"
 
 namespace vr::testing_match {

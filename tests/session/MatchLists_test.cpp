@@ -1,4 +1,4 @@
-#include "match/MatchLists.h"
+#include "session/Matching.h"
 
 #include <gtest/gtest.h>
 

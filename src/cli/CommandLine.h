@@ -1,0 +1,49 @@
+#pragma once
+// The program's command line: the window's one setting, and the commands that run a session
+// without any window (for scheduled jobs and machines without a display). Needs Qt Core only.
+
+#include <QString>
+#include <QStringList>
+#include <ostream>
+#include <string>
+
+#include "site/PageSource.h"
+
+namespace vr {
+
+// What the command line asks for.
+struct Invocation {
+    enum class Kind {
+        Window,   // open the window
+        Command,  // run `command` without a window
+        Done,     // help, version or a usage error was printed; exit with `status`
+    };
+    Kind kind = Kind::Window;
+    int status = 0;
+    std::string siteRoot;
+    QString command;       // "catalogue" or "match"
+    QStringList operands;  // the command's positional operands
+    bool json = false;
+    QString file1;  // --file1, --file2: lists from text files
+    QString file2;
+    QString outputDir;  // --output-dir: where "Результаты поиска" goes
+};
+
+// Exit statuses of the commands.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Reads the arguments (the program name first). Help and version go to `out`, usage errors
+// to `err` as one line each.
+Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err);
+
+// Runs the command; its results go to `out`, a failure to `err` with the text the window
+// would show. Without a page source the session fetches through its own HTTP client.
+int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& err,
+               PageSource pageSource = {});
+
+// The text of --help.
+QString HelpText();
+
+}  // namespace vr

@@ -1,0 +1,15 @@
+#pragma once
+// Filling a list pane from a page of the site.
+
+#include <string>
+
+#include "site/PageSource.h"
+#include "text/ListPane.h"
+
+namespace vr {
+
+// Fetches the page and replaces the pane's lines by its list lines, inside one update
+// bracket. A failed fetch leaves the pane untouched.
+void LoadListFromUrl(ListPane& pane, const std::string& address, const PageSource& fetch);
+
+}  // namespace vr

@@ -1,0 +1,170 @@
+#include "session/Session.h"
+
+#include <utility>
+
+#include "import/FileImport.h"
+#include "session/ListLoading.h"
+#include "site/HttpClient.h"
+#include "text/Cp1251.h"
+
+namespace vr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The catalogue page's path on the site.
+constexpr char kCataloguePath[] = "/2010/i2010i134.html";
+// Items the rows start with: the 32nd title in row 1, the 31st in row 2.
+constexpr int kPreselectedItem1 = 31;
+constexpr int kPreselectedItem2 = 30;
+// The character code of Enter in a selector's key-press event.
+constexpr unsigned char kEnter = 13;
+
+}  // namespace
+
+bool IsPageAddress(std::string_view text) {
+    if (text.starts_with('/')) {
+        return true;
+    }
+    // A scheme: a letter, then letters, digits, "+", "-" or ".", then "://".
+    const std::size_t end = text.find("://");
+    if (end == std::string_view::npos || end == 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < end; ++i) {
+        const char c = text[i];
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && !(i > 0 && other)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Session::Session(std::string siteRoot, PageSource pageSource)
+    : siteRoot_(std::move(siteRoot)), pageSource_(std::move(pageSource)) {
+    if (!pageSource_) {
+        IdHTTP1 = std::make_unique<HttpClient>();
+        pageSource_ = [client = IdHTTP1.get()](const std::string& address) {
+            return client->FetchPage(address);
+        };
+    }
+}
+
+Session::~Session() = default;
+
+std::string Session::CatalogueAddress() const {
+    return siteRoot_ + kCataloguePath;
+}
+
+int Session::EntryIndex(Side side) const {
+    return vr::EntryIndex(Row(side).items, Row(side).text);
+}
+
+void Session::StartUp() {
+    ClearPanes();
+    LoadSources(sourceCount_, sources_, CatalogueAddress(), siteRoot_, pageSource_);
+    for (const Side side : {Side::First, Side::Second}) {
+        ChooserRow& row = MutableRow(side);
+        row.items = FillBox(sourceCount_, sources_);
+        row.text.clear();
+        if (view_ != nullptr) {
+            view_->ItemsFilled(side);
+        }
+    }
+    for (const auto& [side, item] :
+         {std::pair{Side::First, kPreselectedItem1}, std::pair{Side::Second, kPreselectedItem2}}) {
+        ChooserRow& row = MutableRow(side);
+        // A shorter catalogue leaves the row without a selection and its text empty.
+        if (static_cast<std::size_t>(item) < row.items.size()) {
+            row.text = row.items[static_cast<std::size_t>(item)];
+            if (view_ != nullptr) {
+                view_->ItemSelected(side, item);
+            }
+        }
+    }
+    for (const Side side : {Side::First, Side::Second}) {
+        const int k = EntryIndex(side);
+        if (k >= 0) {
+            ShowPlaces(side, sources_.at(static_cast<std::size_t>(k)));
+        }
+    }
+}
+
+void Session::ClearPanes() {
+    for (ListPane* pane :
+         {&panes_.list1, &panes_.list2, &panes_.both, &panes_.onlyFirst, &panes_.onlySecond}) {
+        pane->Clear();
+    }
+}
+
+void Session::ChooserChanged(Side side, std::string text) {
+    MutableRow(side).text = std::move(text);
+    for (ListPane* result : {&panes_.both, &panes_.onlyFirst, &panes_.onlySecond}) {
+        result->Clear();
+    }
+    const int k = EntryIndex(side);
+    if (k == -1) {
+        return;
+    }
+    LoadEntry(side, k);
+}
+
+void Session::ChooserKeyPress(Side side, unsigned char code, std::string text) {
+    MutableRow(side).text = std::move(text);
+    if (code != kEnter) {
+        return;
+    }
+    const int k = EntryIndex(side);
+    if (k == -1) {
+        // No title: the text is the page address, as typed.
+        LoadListFromUrl(List(side), Row(side).text, pageSource_);
+        return;
+    }
+    LoadEntry(side, k);
+}
+
+void Session::ListFromFile(Side side, const fs::path& file) {
+    LoadListFromPath(List(side), file);
+}
+
+void Session::ListFromOperand(Side side, const std::string& operand) {
+    MutableRow(side).text = operand;
+    if (IsPageAddress(operand)) {
+        // A path on the site goes against the site root, not against the previous request.
+        LoadListFromUrl(List(side), operand.starts_with('/') ? siteRoot_ + operand : operand,
+                        pageSource_);
+        return;
+    }
+    const int k = EntryIndex(side);
+    if (k == -1) {
+        throw UnknownTitle(UnknownTitleMessage(operand, Row(side).items));
+    }
+    LoadEntry(side, k);
+}
+
+ResultFiles Session::MatchLists(std::string first, std::string second, const fs::path& base,
+                                ByteSink* sink) {
+    MutableRow(Side::First).text = std::move(first);
+    MutableRow(Side::Second).text = std::move(second);
+    const fs::path folder = ResultDir(base.empty() ? fs::current_path() : fs::absolute(base));
+    return vr::MatchLists(PanesOf(panes_), Row(Side::First).text, Row(Side::Second).text, folder,
+                          sink);
+}
+
+void Session::LoadEntry(Side side, int k) {
+    const TSourceSingle& entry = sources_.at(static_cast<std::size_t>(k));
+    LoadListFromUrl(List(side), entry.Url, pageSource_);
+    ShowPlaces(side, entry);
+}
+
+void Session::ShowPlaces(Side side, const TSourceSingle& entry) {
+    MutableRow(side).places = Places{.total = entry.Total, .budget = entry.Budget};
+    if (view_ != nullptr) {
+        view_->PlacesShown(side);
+    }
+}
+
+}  // namespace vr

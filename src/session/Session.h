@@ -1,0 +1,113 @@
+#pragma once
+// One run of the program without its window: the five list panes, the catalogue, the page
+// source and the state of the two selector rows, and every command that works on them. The
+// window and the command line both drive a Session; each command's steps are written here
+// once, in their order, with the panes' update brackets and caret resets.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "session/Choosers.h"
+#include "session/Matching.h"
+#include "site/Catalogue.h"
+#include "site/PageSource.h"
+#include "text/ListPane.h"
+
+namespace vr {
+
+class HttpClient;
+
+// What a view hears of the rows; panes have their own listener (PaneListener).
+class SessionView {
+  public:
+    virtual ~SessionView() = default;
+    // The row's items were replaced; its text was emptied with them.
+    virtual void ItemsFilled(Side side) = 0;
+    // The program selected item `index`: the text is now that item's title.
+    virtual void ItemSelected(Side side, int index) = 0;
+    // The row's places changed.
+    virtual void PlacesShown(Side side) = 0;
+};
+
+// The names of the list files of the two file commands, taken against the current folder.
+inline constexpr char kListFile1[] = "in1.txt";
+inline constexpr char kListFile2[] = "in2.txt";
+
+// Whether a command-line operand names a page: a full address (a scheme and "://" at the
+// start) or a path on the site (starting with "/").
+bool IsPageAddress(std::string_view text);
+
+class Session {
+  public:
+    // Without a page source the session fetches through its own HTTP client.
+    explicit Session(std::string siteRoot, PageSource pageSource = {});
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void SetView(SessionView* view) { view_ = view; }
+
+    const std::string& SiteRoot() const { return siteRoot_; }
+    // The catalogue page: the site root followed by its fixed path.
+    std::string CatalogueAddress() const;
+
+    PaneSet& Panes() { return panes_; }
+    const PaneSet& Panes() const { return panes_; }
+    ListPane& List(Side side) { return side == Side::First ? panes_.list1 : panes_.list2; }
+
+    const TSource& Sources() const { return sources_; }
+    std::int32_t SourceCount() const { return sourceCount_; }
+    const ChooserRow& Row(Side side) const { return rows_[Index(side)]; }
+    // The row's entry: the first item whose title equals its text, letter case ignored; -1
+    // when there is none.
+    int EntryIndex(Side side) const;
+
+    // Start-up: empties every pane, loads the catalogue, fills both rows with its titles,
+    // preselects the 32nd title in row 1 and the 31st in row 2 and shows their places. A
+    // failure ends it at that step; what was done stays.
+    void StartUp();
+    // Empties panes 1 to 5, in that order; rows stay.
+    void ClearPanes();
+
+    // The row's text changed to `text` by the user: empties the result panes, then, when the
+    // text is a title, loads that entry's list into the row's pane and shows its places.
+    void ChooserChanged(Side side, std::string text);
+    // A character typed into the row whose text is `text`. Enter loads the entry's list
+    // again, or, when the text is no title, the list at the address the text gives; result
+    // panes stay. Every other character does nothing.
+    void ChooserKeyPress(Side side, unsigned char code, std::string text);
+    // Loads the list of a text file into the row's pane; the row stays as it is.
+    void ListFromFile(Side side, const std::filesystem::path& file);
+    // Loads the list an operand of the command line names: a page address (a full address,
+    // or a path on the site starting with "/") or a catalogue title, letter case ignored.
+    // Throws UnknownTitle for any other text (never fetches it as an address).
+    void ListFromOperand(Side side, const std::string& operand);
+
+    // Cross-matches list 1 with list 2 and saves the three result panes into
+    // "Результаты поиска" under `base` (the current folder when empty). `first` and `second`
+    // are the rows' texts, which name the files.
+    ResultFiles MatchLists(std::string first, std::string second,
+                           const std::filesystem::path& base = {}, ByteSink* sink = nullptr);
+
+  private:
+    static std::size_t Index(Side side) { return side == Side::First ? 0 : 1; }
+    ChooserRow& MutableRow(Side side) { return rows_[Index(side)]; }
+    void LoadEntry(Side side, int k);
+    void ShowPlaces(Side side, const TSourceSingle& entry);
+
+    std::string siteRoot_;
+    std::unique_ptr<HttpClient> IdHTTP1;  // the one HTTP client, when no source was given
+    PageSource pageSource_;
+    PaneSet panes_;
+    std::int32_t sourceCount_ = 0;
+    TSource sources_;
+    ChooserRow rows_[2];
+    SessionView* view_ = nullptr;
+};
+
+}  // namespace vr

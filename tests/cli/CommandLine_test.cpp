@@ -1,0 +1,384 @@
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/SitePages.h"
+#include "support/TempFolder.h"
+
+namespace vr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakePages;
+using test::W;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+QStringList Arguments(const std::vector<std::string>& words) {
+    QStringList arguments{QStringLiteral("vrediteli")};
+    for (const std::string& word : words) {
+        arguments.append(QString::fromStdString(word));
+    }
+    return arguments;
+}
+
+// --- parsing ---
+
+struct ParseCase {
+    std::vector<std::string> words;
+    Invocation::Kind kind;
+    int status;       // for Done
+    const char* out;  // a piece of what is printed, "" for nothing
+    const char* err;
+};
+
+TEST(ParseCommandLine, Cases) {
+    using Kind = Invocation::Kind;
+    const ParseCase cases[] = {
+        {.words = {}, .kind = Kind::Window, .status = 0, .out = "", .err = ""},
+        {.words = {"-platform", "offscreen"},
+         .kind = Kind::Window,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"catalogue"}, .kind = Kind::Command, .status = 0, .out = "", .err = ""},
+        {.words = {"catalogue", "--json", "--site-root", "http://h:1"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"--site-root", "http://h:1", "catalogue"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"match", "a", "b"}, .kind = Kind::Command, .status = 0, .out = "", .err = ""},
+        {.words = {"match", "--file1", "a", "b"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"match", "a", "--file2", "b", "--output-dir", "o", "--json"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"match", "--file1", "a", "--file2", "b"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"--help"},
+         .kind = Kind::Done,
+         .status = 0,
+         .out = "Usage: vrediteli",
+         .err = ""},
+        {.words = {"--help-all"},
+         .kind = Kind::Done,
+         .status = 0,
+         .out = "Usage: vrediteli",
+         .err = ""},
+        {.words = {"-h"},
+         .kind = Kind::Done,
+         .status = 0,
+         .out = "Example: vrediteli catalogue --json",
+         .err = ""},
+        {.words = {"--version"}, .kind = Kind::Done, .status = 0, .out = "vrediteli 1.", .err = ""},
+        {.words = {"--json"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --json goes with a command (catalogue, match)"},
+        {.words = {"--file1", "x"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--file1 goes with a command"},
+        {.words = {"catalogue", "x"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "catalogue takes no operand (\"x\")"},
+        {.words = {"catalogue", "--output-dir", "x"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--output-dir is not an option of catalogue"},
+        {.words = {"match"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "match needs two lists"},
+        {.words = {"match", "a"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "match needs two lists"},
+        {.words = {"match", "--file2", "b"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "match needs two lists"},
+        {.words = {"match", "a", "b", "c"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "match: one list too many (\"c\")"},
+        {.words = {"match", "--file1", "a", "--file2", "b", "c"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "one list too many (\"c\")"},
+        {.words = {"match", "--output-dir", "", "a", "b"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--output-dir needs a non-empty value"},
+        {.words = {"match", "a", "日本"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "\"日本\" holds a character that Windows-1251 cannot hold"},
+        {.words = {"frobnicate"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: unknown command \"frobnicate\""},
+        {.words = {"--site-root", "ftp://x", "catalogue"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--site-root \"ftp://x\" is not an address"},
+        {.words = {"--no-such-option"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "no-such-option"},
+    };
+    for (const ParseCase& c : cases) {
+        std::string words;
+        for (const std::string& w : c.words) {
+            words += " " + w;
+        }
+        SCOPED_TRACE(words);
+        std::ostringstream out, err;
+        const Invocation invocation = ParseCommandLine(Arguments(c.words), out, err);
+        EXPECT_EQ(invocation.kind, c.kind);
+        if (c.kind == Kind::Done) {
+            EXPECT_EQ(invocation.status, c.status);
+        }
+        EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+        EXPECT_EQ(out.str().empty(), std::string(c.out).empty()) << out.str();
+        EXPECT_EQ(err.str().empty(), std::string(c.err).empty()) << err.str();
+    }
+}
+
+TEST(ParseCommandLine, ReadsTheOptionsOfACommand) {
+    std::ostringstream out, err;
+    const Invocation invocation =
+        ParseCommandLine(Arguments({"match", "--site-root", "http://h:81/", "--file1", "in1.txt",
+                                    "Право", "--output-dir", "/tmp/x", "--json"}),
+                         out, err);
+    EXPECT_EQ(invocation.kind, Invocation::Kind::Command);
+    EXPECT_EQ(invocation.siteRoot, "http://h:81");
+    EXPECT_EQ(invocation.command, QStringLiteral("match"));
+    EXPECT_EQ(invocation.operands, QStringList{QStringLiteral("Право")});
+    EXPECT_EQ(invocation.file1, QStringLiteral("in1.txt"));
+    EXPECT_EQ(invocation.file2, QString());
+    EXPECT_EQ(invocation.outputDir, QStringLiteral("/tmp/x"));
+    EXPECT_TRUE(invocation.json);
+}
+
+TEST(ParseCommandLine, TheDefaultSiteRootIsTheDemoSite) {
+    std::ostringstream out, err;
+    EXPECT_EQ(ParseCommandLine(Arguments({}), out, err).siteRoot, "http://127.0.0.1:8134");
+}
+
+// --- running ---
+
+class RunCommandTest : public ::testing::Test {
+  protected:
+    RunCommandTest() {
+        std::vector<test::CatalogueRow> rows = {
+            {"Право", "Юридичний", "120", "35"},
+            {"Історія", "Історичний", "60", "25"},
+        };
+        pages.pages[test::kCatalogueAddress] = test::CataloguePage(rows);
+        pages.pages["http://site.test/2010/p0.html"] =
+            test::ListPage({{"1", "Коваль Іван", "195"}, {"2", "Лис Олег", "180"}});
+        pages.pages["http://site.test/2010/p1.html"] =
+            test::ListPage({{"1", "Ткач Ольга", "201"}, {"2", "Коваль Іван", "195"}});
+    }
+
+    int Run(const std::vector<std::string>& words) {
+        out.str("");
+        err.str("");
+        pages.requests.clear();
+        std::ostringstream parseOut, parseErr;
+        Invocation invocation = ParseCommandLine(Arguments(words), parseOut, parseErr);
+        EXPECT_EQ(invocation.kind, Invocation::Kind::Command) << parseErr.str();
+        invocation.siteRoot = test::kRoot;
+        return RunCommand(invocation, out, err, pages.Source());
+    }
+    QJsonDocument Json() const {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(out.str()));
+    }
+
+    test::ScratchFolder folder;
+    FakePages pages;
+    std::ostringstream out, err;
+};
+
+TEST_F(RunCommandTest, CatalogueAsATable) {
+    ASSERT_EQ(Run({"catalogue"}), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "index   total  budget  title                 url\n"
+              "    0     120      35  Право (Юридичний)     http://site.test/2010/p0.html\n"
+              "    1      60      25  Історія (Історичний)  http://site.test/2010/p1.html\n");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(pages.requests, std::vector<std::string>{test::kCatalogueAddress});
+}
+
+TEST_F(RunCommandTest, CatalogueAsJson) {
+    ASSERT_EQ(Run({"catalogue", "--json"}), 0) << err.str();
+    const QJsonArray entries = Json().array();
+    ASSERT_EQ(entries.size(), 2);
+    const QJsonObject second = entries[1].toObject();
+    EXPECT_EQ(second.keys(), (QStringList{"budget", "index", "title", "total", "url"}));
+    EXPECT_EQ(second["index"].toInt(), 1);
+    EXPECT_EQ(second["title"].toString(), QStringLiteral("Історія (Історичний)"));
+    EXPECT_EQ(second["total"].toInt(), 60);
+    EXPECT_EQ(second["budget"].toInt(), 25);
+    EXPECT_EQ(second["url"].toString(), QStringLiteral("http://site.test/2010/p1.html"));
+    EXPECT_EQ(entries[0].toObject()["title"].toString(), QStringLiteral("Право (Юридичний)"));
+}
+
+TEST_F(RunCommandTest, MatchOfTwoTitlesWritesTheThreeFiles) {
+    ASSERT_EQ(Run({"match", "право (юридичний)", "Історія (Історичний)", "--output-dir", "out"}), 0)
+        << err.str();
+    EXPECT_EQ(pages.requests,
+              (std::vector<std::string>{test::kCatalogueAddress, "http://site.test/2010/p0.html",
+                                        "http://site.test/2010/p1.html"}));
+    const fs::path results = folder.path() / "out" / "Результаты поиска";
+    const fs::path both = results / "право (юридичний) AND Історія (Історичний).txt";
+    const fs::path only1 = results / "право (юридичний) --- Історія (Історичний).txt";
+    const fs::path only2 = results / "Історія (Історичний) --- право (юридичний).txt";
+    EXPECT_EQ(ReadFile(both),
+              W(" #   in1  in2     Нехороший человек:\r\n1    1    2    195     Коваль Іван\r\n"));
+    EXPECT_EQ(ReadFile(only1), W(" #   in1       Злоумышленик:\r\n1    2    180     Лис Олег\r\n"));
+    EXPECT_EQ(ReadFile(only2),
+              W(" #   in2       Злоумышленик:\r\n1    1    201     Ткач Ольга\r\n"));
+    EXPECT_EQ(out.str(), "in both lists:        1  " + both.string() +
+                             "\nonly in list 1:       1  " + only1.string() +
+                             "\nonly in list 2:       1  " + only2.string() + "\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(RunCommandTest, MatchOfFilesAndAddressesNeedsNoCatalogue) {
+    std::ofstream(folder.path() / "in1.txt", std::ios::binary)
+        << W("1. Коваль Іван 195\r\n2. Лис Олег 180\r\n");
+    ASSERT_EQ(
+        Run({"match", "--file1", (folder.path() / "in1.txt").string(), "/2010/p1.html", "--json"}),
+        0)
+        << err.str();
+    EXPECT_EQ(pages.requests, std::vector<std::string>{"http://site.test/2010/p1.html"});
+    const QJsonObject result = Json().object();
+    EXPECT_EQ(result["both"].toInt(), 0);  // "195 Коваль" in a file has no blank after the score
+    EXPECT_EQ(result["only1"].toInt(), 2);
+    EXPECT_EQ(result["only2"].toInt(), 2);
+    const fs::path results = folder.path() / "Результаты поиска";
+    EXPECT_EQ(
+        result["files"].toArray(),
+        (QJsonArray{QString::fromStdString((results / "in1.txt AND _2010_p1.html.txt").string()),
+                    QString::fromStdString((results / "in1.txt --- _2010_p1.html.txt").string()),
+                    QString::fromStdString((results / "_2010_p1.html --- in1.txt.txt").string())}));
+    EXPECT_TRUE(fs::is_regular_file(results / "_2010_p1.html --- in1.txt.txt"));
+}
+
+TEST_F(RunCommandTest, MatchOfTwoFilesFetchesNothing) {
+    fs::create_directory(folder.path() / "lists");
+    std::ofstream(folder.path() / "lists" / "Весна.txt", std::ios::binary)
+        << W("1. Коваль Іван 195,5\r\n");
+    std::ofstream(folder.path() / "lists" / "in2.txt", std::ios::binary)
+        << W("1. Коваль Іван 195,5\r\n2. Ткач Ольга 190\r\n");
+    ASSERT_EQ(Run({"match", "--file1", "lists/Весна.txt", "--file2", "lists/in2.txt", "--json"}), 0)
+        << err.str();
+    EXPECT_TRUE(pages.requests.empty());
+    EXPECT_EQ(Json().object()["both"].toInt(), 1);
+    EXPECT_EQ(ReadFile(folder.path() / "Результаты поиска" / "Весна.txt AND in2.txt.txt"),
+              W(" #   in1  in2     Нехороший человек:\r\n1    1    1    195,5  Коваль Іван \r\n"));
+}
+
+struct FailureCase {
+    const char* what;
+    std::vector<std::string> words;
+    const char* err;  // the whole of standard error
+};
+
+TEST_F(RunCommandTest, FailuresSayWhatTheWindowWouldAndWriteNothing) {
+    std::ofstream(folder.path() / "blocker", std::ios::binary) << "a file";
+    const std::string here = folder.path().string();
+    const FailureCase cases[] = {
+        {.what = "an unknown title",
+         .words = {"match", "Прав", "Історія (Історичний)"},
+         .err = "No specialty \"Прав\" in the catalogue; the title that begins like it: "
+                "\"Право (Юридичний)\".\n"},
+        {.what = "a page that cannot be had",
+         .words = {"match", "Право (Юридичний)", "/2010/p7.html"},
+         .err = "Cannot load page \"http://site.test/2010/p7.html\": connection refused.\n"},
+        {.what = "a missing file",
+         .words = {"match", "--file1", "nosuch.txt", "Право (Юридичний)"},
+         .err = "Cannot open file \"%/nosuch.txt\". No such file or directory.\n"},
+        {.what = "an output folder that cannot be made",
+         .words = {"match", "Право (Юридичний)", "Історія (Історичний)", "--output-dir",
+                   "blocker/out"},
+         .err = "Cannot create file \"%/blocker/out/Результаты поиска/Право (Юридичний) AND "
+                "Історія (Історичний).txt\". Not a directory.\n"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Run(c.words), 1);
+        std::string expected = c.err;
+        if (const std::size_t at = expected.find('%'); at != std::string::npos) {
+            expected.replace(at, 1, here);
+        }
+        EXPECT_EQ(err.str(), expected);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_FALSE(fs::exists(folder.path() / "Результаты поиска"));
+    }
+}
+
+TEST_F(RunCommandTest, AFailedRunLeavesEarlierResultsAsTheyWere) {
+    ASSERT_EQ(Run({"match", "Право (Юридичний)", "Історія (Історичний)"}), 0) << err.str();
+    const fs::path both =
+        folder.path() / "Результаты поиска" / "Право (Юридичний) AND Історія (Історичний).txt";
+    const std::string before = ReadFile(both);
+    pages.pages.erase("http://site.test/2010/p1.html");
+    EXPECT_EQ(Run({"match", "Право (Юридичний)", "Історія (Історичний)"}), 1);
+    EXPECT_EQ(ReadFile(both), before);
+}
+
+TEST_F(RunCommandTest, AFailingCatalogueFailsTheCommand) {
+    pages.pages.erase(test::kCatalogueAddress);
+    EXPECT_EQ(Run({"catalogue"}), 1);
+    EXPECT_EQ(err.str(),
+              "Cannot load page \"http://site.test/2010/i2010i134.html\": connection refused.\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace vr

@@ -1,0 +1,429 @@
+#include "session/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/SitePages.h"
+#include "support/TempFolder.h"
+#include "text/FileIO.h"
+#include "text/IntConvert.h"
+
+namespace vr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakePages;
+using test::Lines;
+using test::W;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the view hears, in order.
+class RecordedView : public SessionView {
+  public:
+    void ItemsFilled(Side side) override { events.push_back("items " + Name(side)); }
+    void ItemSelected(Side side, int index) override {
+        events.push_back("select " + Name(side) + " " + std::to_string(index));
+    }
+    void PlacesShown(Side side) override { events.push_back("places " + Name(side)); }
+
+    std::vector<std::string> events;
+
+  private:
+    static std::string Name(Side side) { return side == Side::First ? "1" : "2"; }
+};
+
+std::optional<std::pair<int, int>> PlacesOf(const Session& session, Side side) {
+    const std::optional<Places>& places = session.Row(side).places;
+    if (!places) {
+        return std::nullopt;
+    }
+    return std::pair{places->total, places->budget};
+}
+
+class SessionTest : public ::testing::Test {
+  protected:
+    SessionTest() : session(test::kRoot, pages.Source()) { session.SetView(&view); }
+
+    // Start-up on a catalogue of `rows`; the fetch log and the view's events start afresh.
+    void StartWith(const std::vector<test::CatalogueRow>& rows) {
+        pages.pages[test::kCatalogueAddress] = test::CataloguePage(rows);
+        session.StartUp();
+        pages.requests.clear();
+        view.events.clear();
+    }
+    void FillAll() {
+        session.Panes().list1.Append("old 1");
+        session.Panes().list2.Append("old 2");
+        session.Panes().both.Append("old 3");
+        session.Panes().onlyFirst.Append("old 4");
+        session.Panes().onlySecond.Append("old 5");
+    }
+    std::vector<std::vector<std::string>> AllLines() const {
+        const PaneSet& p = session.Panes();
+        return {Lines(p.list1), Lines(p.list2), Lines(p.both), Lines(p.onlyFirst),
+                Lines(p.onlySecond)};
+    }
+
+    FakePages pages;
+    RecordedView view;
+    Session session;
+};
+
+using Rows = std::vector<std::vector<std::string>>;
+const Rows kOld = {{"old 1"}, {"old 2"}, {"old 3"}, {"old 4"}, {"old 5"}};
+
+// --- start-up ---
+
+TEST_F(SessionTest, StartUpFillsBothRowsAndPreselectsTheThirtySecondAndThirtyFirstTitles) {
+    FillAll();
+    pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(40));
+    session.StartUp();
+
+    EXPECT_EQ(pages.requests, std::vector<std::string>{"http://site.test/2010/i2010i134.html"});
+    EXPECT_EQ(AllLines(), Rows(5));
+    EXPECT_EQ(session.SourceCount(), 40);
+    EXPECT_EQ(session.Row(Side::First).items.size(), 40u);
+    EXPECT_EQ(session.Row(Side::Second).items, session.Row(Side::First).items);
+    EXPECT_EQ(session.Row(Side::First).text, W("Спеціальність 31 (Факультет 31)"));
+    EXPECT_EQ(session.Row(Side::Second).text, W("Спеціальність 30 (Факультет 30)"));
+    EXPECT_EQ(PlacesOf(session, Side::First), std::pair(131, 41));
+    EXPECT_EQ(PlacesOf(session, Side::Second), std::pair(130, 40));
+    EXPECT_EQ(view.events, (std::vector<std::string>{"items 1", "items 2", "select 1 31",
+                                                     "select 2 30", "places 1", "places 2"}));
+}
+
+TEST_F(SessionTest, StartUpWithShortCataloguesLeavesRowsWithoutTheirItem) {
+    struct ShortCase {
+        int entries;
+        const char* text1;
+        const char* text2;
+        std::vector<std::string> events;
+    };
+    const ShortCase cases[] = {
+        {.entries = 32,
+         .text1 = "Спеціальність 31 (Факультет 31)",
+         .text2 = "Спеціальність 30 (Факультет 30)",
+         .events = {"items 1", "items 2", "select 1 31", "select 2 30", "places 1", "places 2"}},
+        {.entries = 31,
+         .text1 = "",
+         .text2 = "Спеціальність 30 (Факультет 30)",
+         .events = {"items 1", "items 2", "select 2 30", "places 2"}},
+        {.entries = 0, .text1 = "", .text2 = "", .events = {"items 1", "items 2"}},
+    };
+    for (const ShortCase& c : cases) {
+        SCOPED_TRACE(c.entries);
+        RecordedView fresh;
+        Session other(test::kRoot, pages.Source());
+        other.SetView(&fresh);
+        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(c.entries));
+        other.StartUp();
+        EXPECT_EQ(other.Row(Side::First).text, W(c.text1));
+        EXPECT_EQ(other.Row(Side::Second).text, W(c.text2));
+        EXPECT_EQ(other.Row(Side::First).places.has_value(), c.entries >= 32);
+        EXPECT_EQ(other.Row(Side::Second).places.has_value(), c.entries >= 31);
+        EXPECT_EQ(fresh.events, c.events);
+    }
+}
+
+TEST_F(SessionTest, StartUpWithTitlesEqualButForCaseShowsTheEarlierEntrysPlaces) {
+    std::vector<test::CatalogueRow> rows = test::NumberedRows(40);
+    rows[5] = {"Історія", "Історичний", "60", "25"};
+    rows[31] = {"ІСТОРІЯ", "історичний", "90", "33"};
+    StartWith(rows);
+    EXPECT_EQ(session.Row(Side::First).text, W("ІСТОРІЯ (історичний)"));
+    EXPECT_EQ(session.EntryIndex(Side::First), 5);
+    EXPECT_EQ(PlacesOf(session, Side::First), std::pair(60, 25));
+}
+
+TEST_F(SessionTest, StartUpFailuresEndItWithWhatWasDone) {
+    struct FailureCase {
+        const char* what;
+        bool cataloguePresent;
+        const char* message;
+    };
+    const FailureCase cases[] = {
+        {.what = "a number error",
+         .cataloguePresent = true,
+         .message = "'-' is not a valid integer value"},
+        {.what = "a failed fetch",
+         .cataloguePresent = false,
+         .message = "Cannot load page \"http://site.test/2010/i2010i134.html\": connection "
+                    "refused"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePages site;
+        if (c.cataloguePresent) {
+            std::vector<test::CatalogueRow> rows = test::NumberedRows(40);
+            rows[1].budget = "-";
+            site.pages[test::kCatalogueAddress] = test::CataloguePage(rows);
+        }
+        RecordedView fresh;
+        Session other(test::kRoot, site.Source());
+        other.SetView(&fresh);
+        other.Panes().both.Append("old");
+        try {
+            other.StartUp();
+            ADD_FAILURE() << "no failure";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(other.Panes().both.LineCount(), 0u);  // emptied first
+        EXPECT_TRUE(other.Row(Side::First).items.empty());
+        EXPECT_TRUE(other.Row(Side::Second).text.empty());
+        EXPECT_TRUE(fresh.events.empty());
+    }
+}
+
+TEST_F(SessionTest, ClearEmptiesAllPanesAndKeepsTheRows) {
+    StartWith(test::NumberedRows(40));
+    FillAll();
+    session.ClearPanes();
+    EXPECT_EQ(AllLines(), Rows(5));
+    EXPECT_EQ(session.Row(Side::First).text, W("Спеціальність 31 (Факультет 31)"));
+    EXPECT_EQ(PlacesOf(session, Side::Second), std::pair(130, 40));
+    EXPECT_TRUE(view.events.empty());
+}
+
+// --- the selectors' events ---
+
+struct EventCase {
+    const char* what;
+    bool enter;  // the key-press event with Enter, else the change event
+    Side side;
+    const char* text;
+    std::vector<std::string> requests;
+    Rows lines;  // all five panes afterwards
+    std::optional<std::pair<int, int>> places1, places2;
+};
+
+TEST_F(SessionTest, SelectorEvents) {
+    pages.pages["http://site.test/2010/p4.html"] =
+        test::ListPage({{"1", "Коваль Ірина Петрівна", "195.5"}, {"2", "Лис Олег", "190"}});
+    pages.pages["http://site.test/2010/p31.html"] = test::ListPage({{"1", "Бондар Олена", "201"}});
+    pages.pages["http://other.test/list.html"] = test::ListPage({{"7", "Мельник Андрій", "187"}});
+    const std::vector<std::string> kList4 = {W("1    195.5   Коваль Ірина Петрівна"),
+                                             W("2    190     Лис Олег")};
+    const EventCase cases[] = {
+        {.what = "a change to a title loads it, shows its places and empties the result panes",
+         .enter = false,
+         .side = Side::Second,
+         .text = "Спеціальність 4 (Факультет 4)",
+         .requests = {"http://site.test/2010/p4.html"},
+         .lines = {{"old 1"}, kList4, {}, {}, {}},
+         .places1 = std::pair(131, 41),
+         .places2 = std::pair(104, 14)},
+        {.what = "a change finds the title whatever its letter case",
+         .enter = false,
+         .side = Side::First,
+         .text = "спеціальність 4 (ФАКУЛЬТЕТ 4)",
+         .requests = {"http://site.test/2010/p4.html"},
+         .lines = {kList4, {"old 2"}, {}, {}, {}},
+         .places1 = std::pair(104, 14),
+         .places2 = std::pair(130, 40)},
+        {.what = "a change to a text that is no title empties the result panes only",
+         .enter = false,
+         .side = Side::First,
+         .text = "Спеціальність 31 (Факульт",
+         .requests = {},
+         .lines = {{"old 1"}, {"old 2"}, {}, {}, {}},
+         .places1 = std::pair(131, 41),
+         .places2 = std::pair(130, 40)},
+        {.what = "Enter on a title loads it again and keeps the result panes",
+         .enter = true,
+         .side = Side::First,
+         .text = "Спеціальність 31 (Факультет 31)",
+         .requests = {"http://site.test/2010/p31.html"},
+         .lines = {{W("1    201     Бондар Олена")}, {"old 2"}, {"old 3"}, {"old 4"}, {"old 5"}},
+         .places1 = std::pair(131, 41),
+         .places2 = std::pair(130, 40)},
+        {.what = "Enter on a text that is no title loads that address and keeps the places",
+         .enter = true,
+         .side = Side::First,
+         .text = "http://other.test/list.html",
+         .requests = {"http://other.test/list.html"},
+         .lines = {{W("7    187     Мельник Андрій")}, {"old 2"}, {"old 3"}, {"old 4"}, {"old 5"}},
+         .places1 = std::pair(131, 41),
+         .places2 = std::pair(130, 40)},
+    };
+    for (const EventCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.ClearPanes();
+        StartWith(test::NumberedRows(40));
+        FillAll();
+        if (c.enter) {
+            session.ChooserKeyPress(c.side, 13, W(c.text));
+        } else {
+            session.ChooserChanged(c.side, W(c.text));
+        }
+        EXPECT_EQ(pages.requests, c.requests);
+        EXPECT_EQ(AllLines(), c.lines);
+        EXPECT_EQ(session.Row(c.side).text, W(c.text));
+        EXPECT_EQ(PlacesOf(session, Side::First), c.places1);
+        EXPECT_EQ(PlacesOf(session, Side::Second), c.places2);
+    }
+}
+
+TEST_F(SessionTest, EnterOnTextThatIsNoTitlePassesTheTextUnchanged) {
+    StartWith(test::NumberedRows(40));
+    EXPECT_THROW(session.ChooserKeyPress(Side::Second, 13, W("Ґ сторінка")), std::runtime_error);
+    EXPECT_EQ(pages.requests, std::vector<std::string>{W("Ґ сторінка")});
+    EXPECT_EQ(PlacesOf(session, Side::Second), std::pair(130, 40));
+}
+
+TEST_F(SessionTest, OtherCharactersDoNothing) {
+    StartWith(test::NumberedRows(40));
+    FillAll();
+    for (const unsigned char code : {'a', '\b', '\t', '\x1b', '\n'}) {
+        session.ChooserKeyPress(Side::First, code, W("Спеціальність 4 (Факультет 4)"));
+    }
+    EXPECT_TRUE(pages.requests.empty());
+    EXPECT_EQ(AllLines(), kOld);
+}
+
+TEST_F(SessionTest, FailedListFetchLeavesPaneAndPlacesAfterEmptyingTheResultPanes) {
+    StartWith(test::NumberedRows(40));
+    FillAll();
+    try {
+        session.ChooserChanged(Side::First, W("Спеціальність 31 (Факультет 31)"));
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot load page \"http://site.test/2010/p31.html\": connection refused");
+    }
+    EXPECT_EQ(AllLines(), (Rows{{"old 1"}, {"old 2"}, {}, {}, {}}));
+    EXPECT_FALSE(session.Panes().list1.InUpdate());
+    EXPECT_EQ(PlacesOf(session, Side::First), std::pair(131, 41));
+    EXPECT_TRUE(view.events.empty());
+}
+
+TEST_F(SessionTest, PlacesAreShownOnlyAfterTheListIsIn) {
+    StartWith(test::NumberedRows(40));
+    pages.pages["http://site.test/2010/p4.html"] = test::ListPage({{"1", "Лис Олег", "190"}});
+    session.ChooserChanged(Side::Second, W("Спеціальність 4 (Факультет 4)"));
+    EXPECT_EQ(view.events, std::vector<std::string>{"places 2"});
+}
+
+// --- lists from files and operands ---
+
+TEST_F(SessionTest, ListFromFileFillsTheRowsPaneAndLeavesThePlaces) {
+    test::ScratchFolder dir;
+    StartWith(test::NumberedRows(40));
+    std::ofstream(dir.path() / "in2.txt", std::ios::binary)
+        << W("1. Бондар Олена Петрівна 190\r\n2. Лис Олег Іванович 187.25\r\n");
+    session.ListFromFile(Side::Second, kListFile2);
+    EXPECT_EQ(Lines(session.Panes().list2),
+              (std::vector<std::string>{W("1    190    Бондар Олена Петрівна"),
+                                        W("2    187.25 Лис Олег Іванович")}));
+    EXPECT_EQ(PlacesOf(session, Side::Second), std::pair(130, 40));
+    EXPECT_TRUE(pages.requests.empty());
+
+    session.Panes().list1.Append("kept");
+    try {
+        session.ListFromFile(Side::First, kListFile1);
+        ADD_FAILURE() << "no failure";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + (dir.path() / "in1.txt").string() +
+                                             "\". No such file or directory");
+    }
+    EXPECT_EQ(Lines(session.Panes().list1), std::vector<std::string>{"kept"});
+}
+
+TEST_F(SessionTest, OperandsNameATitleOrAPage) {
+    pages.pages["http://site.test/2010/p4.html"] = test::ListPage({{"1", "Лис Олег", "190"}});
+    pages.pages["http://site.test/2010/p9.html"] = test::ListPage({{"2", "Ткач Ольга", "180"}});
+    pages.pages["http://other.test/list.html"] = test::ListPage({{"7", "Мельник Андрій", "187"}});
+    struct OperandCase {
+        const char* operand;
+        const char* request;
+        const char* line;
+        std::optional<std::pair<int, int>> places;
+    };
+    const OperandCase cases[] = {
+        {.operand = "спеціальність 4 (факультет 4)",
+         .request = "http://site.test/2010/p4.html",
+         .line = "1    190     Лис Олег",
+         .places = std::pair(104, 14)},
+        {.operand = "/2010/p9.html",
+         .request = "http://site.test/2010/p9.html",
+         .line = "2    180     Ткач Ольга",
+         .places = std::pair(130, 40)},
+        {.operand = "http://other.test/list.html",
+         .request = "http://other.test/list.html",
+         .line = "7    187     Мельник Андрій",
+         .places = std::pair(130, 40)},
+    };
+    for (const OperandCase& c : cases) {
+        SCOPED_TRACE(c.operand);
+        StartWith(test::NumberedRows(40));
+        session.ListFromOperand(Side::Second, W(c.operand));
+        EXPECT_EQ(pages.requests, std::vector<std::string>{c.request});
+        EXPECT_EQ(Lines(session.Panes().list2), std::vector<std::string>{W(c.line)});
+        EXPECT_EQ(session.Row(Side::Second).text, W(c.operand));
+        EXPECT_EQ(PlacesOf(session, Side::Second), c.places);
+    }
+}
+
+TEST_F(SessionTest, AnOperandThatIsNoTitleIsNeverFetched) {
+    StartWith(test::NumberedRows(40));
+    session.Panes().list1.Append("kept");
+    try {
+        session.ListFromOperand(Side::First, W("Спеціальність 4"));
+        ADD_FAILURE() << "no failure";
+    } catch (const UnknownTitle& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "No specialty \"Спеціальність 4\" in the catalogue; the title that begins like "
+                  "it: \"Спеціальність 4 (Факультет 4)\".");
+    }
+    EXPECT_TRUE(pages.requests.empty());
+    EXPECT_EQ(Lines(session.Panes().list1), std::vector<std::string>{"kept"});
+}
+
+// --- cross-matching ---
+
+TEST_F(SessionTest, MatchingWritesUnderTheGivenFolderAndKeepsTheRowsTexts) {
+    test::TempFolder base;
+    session.Panes().list1.Append(W("1    195     Коваль Іван"));
+    session.Panes().list1.Append(W("2    180     Лис Олег"));
+    session.Panes().list2.Append(W("1    195     Коваль Іван"));
+    const ResultFiles files = session.MatchLists(W("Мій список"), W("Інший"), base.path());
+
+    const fs::path results = base.path() / "Результаты поиска";
+    EXPECT_EQ(files.both, results / "Мій список AND Інший.txt");
+    EXPECT_EQ(files.onlyFirst, results / "Мій список --- Інший.txt");
+    EXPECT_EQ(files.onlySecond, results / "Інший --- Мій список.txt");
+    EXPECT_EQ(ReadFile(files.both),
+              W(" #   in1  in2     Нехороший человек:\r\n1    1    1    195     Коваль Іван\r\n"));
+    EXPECT_EQ(ReadFile(files.onlyFirst),
+              W(" #   in1       Злоумышленик:\r\n1    2    180     Лис Олег\r\n"));
+    EXPECT_EQ(ReadFile(files.onlySecond), W(" #   in2       Злоумышленик:\r\n"));
+    EXPECT_EQ(session.Row(Side::First).text, W("Мій список"));
+    EXPECT_EQ(session.Row(Side::Second).text, W("Інший"));
+}
+
+TEST_F(SessionTest, MatchingWithoutAFolderWritesUnderTheCurrentOne) {
+    test::ScratchFolder dir;
+    const ResultFiles files = session.MatchLists("A", "B");
+    EXPECT_EQ(files.both, dir.path() / "Результаты поиска" / "A AND B.txt");
+    EXPECT_EQ(ReadFile(files.both), W(" #   in1  in2     Нехороший человек:\r\n"));
+}
+
+TEST_F(SessionTest, MatchingWithARelativeFolderNamesFullPaths) {
+    test::ScratchFolder dir;
+    const ResultFiles files = session.MatchLists("A", "B", "out/deeper");
+    EXPECT_EQ(files.onlySecond, dir.path() / "out/deeper/Результаты поиска/B --- A.txt");
+    EXPECT_TRUE(fs::is_regular_file(files.onlySecond));
+}
+
+}  // namespace
+}  // namespace vr
