@@ -20,7 +20,7 @@ struct HttpLimits {
 };
 
 class HttpClient {
-public:
+  public:
     explicit HttpClient(HttpLimits limits = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -30,7 +30,7 @@ public:
     // bound is reached throws std::runtime_error "Cannot load page "<address>": <reason>".
     std::string FetchPage(const std::string& address);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -10,7 +10,7 @@
 namespace vr {
 
 class FileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -31,7 +31,7 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 
 // Where the bytes go; tests put a failing writer here to exercise the write error path.
 class ByteSink {
-public:
+  public:
     virtual ~ByteSink() = default;
     // Writes all bytes or returns false.
     virtual bool Write(int fd, std::string_view bytes) = 0;
