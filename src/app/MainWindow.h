@@ -33,6 +33,7 @@ class TForm1 : public QMainWindow, private SessionView {
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
+    // The window's tables: panes 1 to 5 and selector rows 1 and 2, counted from 1.
     const PaneTable& Memos() const { return memos_; }
     const TChooser& Choosers(int index1) const { return choosers_[index1]; }
     const TSource& Sources() const { return session_.Sources(); }
@@ -41,31 +42,31 @@ class TForm1 : public QMainWindow, private SessionView {
     Session& CurrentSession() { return session_; }
 
     // Controls, named as the program names them.
-    QMenuBar* MainMenu1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* N4 = nullptr;
-    QAction* N11 = nullptr;
-    QAction* N21 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;  // value labels: places of the selectors' entries
-    QLabel* Label11 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label13 = nullptr;
-    PaneView* Memo1 = nullptr;
-    PaneView* Memo2 = nullptr;
-    PaneView* Memo3 = nullptr;
-    PaneView* Memo4 = nullptr;
-    PaneView* Memo5 = nullptr;
-    Selector* ComboBox1 = nullptr;
-    Selector* ComboBox2 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;  // the menu bar of the four commands
+    QAction* N1 = nullptr;  // "Задержать вредителей!": cross-match list 1 with list 2
+    QAction* N4 = nullptr;  // "Стереть вредителей с лица Земли!": empty all five panes
+    QAction* N11 = nullptr;         // "Из файла 1": list 1 from in1.txt
+    QAction* N21 = nullptr;         // "Из файла 2": list 2 from in2.txt
+    QLabel* Label1 = nullptr;       // caption of list 1 (specialty 1)
+    QLabel* Label2 = nullptr;       // caption of list 2 (specialty 2)
+    QLabel* Label3 = nullptr;       // caption of the pane of both lists
+    QLabel* Label4 = nullptr;       // caption of the pane of list 1 only
+    QLabel* Label5 = nullptr;       // caption of the pane of list 2 only
+    QLabel* Label6 = nullptr;       // "Всего мест:" of row 1
+    QLabel* Label7 = nullptr;       // "Бюджет:" of row 1
+    QLabel* Label8 = nullptr;       // "Всего мест:" of row 2
+    QLabel* Label9 = nullptr;       // "Бюджет:" of row 2
+    QLabel* Label10 = nullptr;      // total places of row 1's entry
+    QLabel* Label11 = nullptr;      // budget places of row 1's entry
+    QLabel* Label12 = nullptr;      // total places of row 2's entry
+    QLabel* Label13 = nullptr;      // budget places of row 2's entry
+    PaneView* Memo1 = nullptr;      // list 1
+    PaneView* Memo2 = nullptr;      // list 2
+    PaneView* Memo3 = nullptr;      // in both lists
+    PaneView* Memo4 = nullptr;      // only in list 1
+    PaneView* Memo5 = nullptr;      // only in list 2
+    Selector* ComboBox1 = nullptr;  // selector of row 1: specialty 1
+    Selector* ComboBox2 = nullptr;  // selector of row 2: specialty 2
 
   public slots:
     void FormCreate();

@@ -101,7 +101,7 @@ class Session {
     void ShowPlaces(Side side, const TSourceSingle& entry);
 
     std::string siteRoot_;
-    std::unique_ptr<HttpClient> IdHTTP1;  // the one HTTP client, when no source was given
+    std::unique_ptr<HttpClient> IdHTTP1;  // the session's one HTTP client, when no source was given
     PageSource pageSource_;
     PaneSet panes_;
     std::int32_t sourceCount_ = 0;

@@ -10,6 +10,7 @@
 
 namespace vr {
 
+// One specialty of the catalogue.
 struct TSourceSingle {
     std::string Url;    // SiteRoot + "/2010" + the row's path
     std::string Title;  // name + " (" + faculty + ")"
@@ -17,6 +18,7 @@ struct TSourceSingle {
     std::int32_t Budget = 0;
 };
 
+// The catalogue: one entry per row of the catalogue page, in page order.
 using TSource = std::vector<TSourceSingle>;
 
 // Reads the catalogue table of `page` into `count` and `entries`. On a number error

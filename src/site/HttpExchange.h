@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "text/FileIO.h"
+
 namespace vr {
 
 struct HttpExchange {
     using Clock = std::chrono::steady_clock;
 
-    static constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
+    static constexpr std::size_t kMaxBodyBytes = kMaxContentBytes;
     static constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;  // all blocks together
 
     explicit HttpExchange(std::chrono::milliseconds stallLimit);

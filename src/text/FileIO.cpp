@@ -18,7 +18,7 @@ namespace vr {
 namespace {
 
 // What is read at most from a file without a size of its own (a device, a pipe).
-constexpr std::size_t kMaxStreamBytes = std::size_t{256} << 20;
+constexpr std::size_t kMaxStreamBytes = kMaxContentBytes;
 
 [[noreturn]] void ThrowOpenError(const std::filesystem::path& path, int err) {
     throw FileError("Cannot open file \"" + FullPath(path).string() + "\". " +

@@ -2,12 +2,16 @@
 // Reading and writing whole files, with the program's failure messages. A name given as
 // Windows-1251 text is turned into a path with PathFrom1251 (UTF-8 on disk).
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace vr {
+
+// The most a list file or a page body may hold: 256 MiB.
+inline constexpr std::size_t kMaxContentBytes = std::size_t{256} << 20;
 
 class FileError : public std::runtime_error {
   public:
