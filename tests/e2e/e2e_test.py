@@ -14,6 +14,7 @@ that cannot be fetched at start-up, a missing list file and a blocked result fol
 
 import argparse
 import ctypes
+import json
 import os
 import shutil
 import signal
@@ -167,6 +168,8 @@ def typical_road(session, demo, args, work, root, artifacts):
     road.command("Задержать вредителей!")
     road.check_match(road.pane_list(32), road.pane_list(29), titles[32], titles[29],
                      "of two site lists", spoil=args.break_expectation)
+    command_line_agrees(args.vrediteli, demo, root, work, titles[32], titles[29],
+                        road.result_files())
     shot = os.path.join(artifacts, "typical-road.png")
     e = win.frame().queryComponent().getExtents(0)  # screen coordinates
     session.screenshot(shot, (e.x, e.y, e.width, e.height))
@@ -210,6 +213,38 @@ def typical_road(session, demo, args, work, root, artifacts):
 
     failure_roads_in_a_running_window(road, demo, file1, completed)
     session.stop_program(road.proc)
+
+
+def run_without_display(program, arguments, folder):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")}
+    done = subprocess.run([program] + arguments, cwd=folder, env=env, capture_output=True,
+                          timeout=60)
+    if done.returncode != 0:
+        raise E2eFailure(f"{arguments[2:]} without a display ended with {done.returncode}: "
+                         f"{done.stderr.decode('utf-8', 'replace')!r}")
+    return json.loads(done.stdout.decode("utf-8"))
+
+
+def command_line_agrees(program, demo, root, work, first, second, window_files):
+    log("the command line, without a display: the catalogue, and the same files as the window")
+    entries = run_without_display(program, ["--site-root", root, "catalogue", "--json"], work)
+    check("catalogue from the command line",
+          [(e["index"], e["title"], e["total"], e["budget"], e["url"]) for e in entries],
+          [(i, demo.title(i), c["total"], c["budget"], root + "/2010/" + c["href"][2:])
+           for i, c in enumerate(demo.catalogue)])
+    out = os.path.join(work, "command-line")
+    result = run_without_display(program, ["--site-root", root, "match", first, second,
+                                           "--output-dir", out, "--json"], work)
+    names = model.result_names(first, second)
+    folder = os.path.join(out, model.RESULT_DIR)
+    check("files named by the command line", result["files"],
+          [os.path.join(folder, name) for name in names])
+    for name, key in zip(names, ("both", "only1", "only2")):
+        with open(os.path.join(folder, name), "rb") as f:
+            written = f.read()
+        check(f"command line's {name!r} against the window's", written, window_files[name])
+        check(f"count {key!r} of the command line", result[key], written.count(b"\r\n") - 1)
 
 
 def check_address_named_files(files, before, first, address, panes):
