@@ -9,6 +9,7 @@
 
 #include "ImportTestUtil.h"
 #include "import/FileImport.h"
+#include "support/MessageOf.h"
 #include "support/TempFolder.h"
 #include "text/FileIO.h"
 #include "text/ListPane.h"
@@ -161,13 +162,8 @@ TEST_F(LoadListFromFileTest, EmptyOrLetterlessFileLeavesThePaneEmpty) {
 TEST_F(LoadListFromFileTest, MissingFileKeepsThePaneAndNamesTheFullPath) {
     Prefill();
     const std::string before = pane_.Text();
-    try {
-        LoadListFromFile(pane_, "nosuch.txt");
-        FAIL() << "no exception";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + cwdText_ + "/nosuch.txt\". No such file or directory");
-    }
+    EXPECT_EQ(test::MessageOf<FileError>([&] { LoadListFromFile(pane_, "nosuch.txt"); }),
+              "Cannot open file \"" + cwdText_ + "/nosuch.txt\". No such file or directory");
     EXPECT_EQ(pane_.Text(), before);
     EXPECT_EQ(pane_.LineCount(), 2u);
 }
@@ -176,13 +172,8 @@ TEST_F(LoadListFromFileTest, FolderKeepsThePane) {
     std::filesystem::create_directory(dir_.path() / "adir");
     Prefill();
     const std::string before = pane_.Text();
-    try {
-        LoadListFromFile(pane_, "adir");
-        FAIL() << "no exception";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + cwdText_ + "/adir\". Is a directory");
-    }
+    EXPECT_EQ(test::MessageOf<FileError>([&] { LoadListFromFile(pane_, "adir"); }),
+              "Cannot open file \"" + cwdText_ + "/adir\". Is a directory");
     EXPECT_EQ(pane_.Text(), before);
 }
 
@@ -194,13 +185,8 @@ TEST_F(LoadListFromFileTest, UnreadableFileKeepsThePane) {
     }
     Prefill();
     const std::string before = pane_.Text();
-    try {
-        LoadListFromFile(pane_, "locked.txt");
-        FAIL() << "no exception";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + cwdText_ + "/locked.txt\". Permission denied");
-    }
+    EXPECT_EQ(test::MessageOf<FileError>([&] { LoadListFromFile(pane_, "locked.txt"); }),
+              "Cannot open file \"" + cwdText_ + "/locked.txt\". Permission denied");
     EXPECT_EQ(pane_.Text(), before);
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "support/HttpTestKit.h"
+#include "support/MessageOf.h"
 #include "support/ScriptedServer.h"
 #include "text/Cp1251.h"
 
@@ -18,6 +19,7 @@ using namespace std::chrono_literals;
 using test::Answer;
 using test::Close;
 using test::ExpectedRequest;
+using test::MessageOf;
 using test::Pause;
 using test::Reply;
 using test::Reset;
@@ -210,12 +212,8 @@ TEST_P(Fetch, PageAndWire) {
     if (c.reason.empty()) {
         EXPECT_EQ(client.FetchPage(address), c.page);
     } else {
-        try {
-            client.FetchPage(address);
-            ADD_FAILURE() << "no failure";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot load page \"" + address + "\": " + c.reason);
-        }
+        EXPECT_EQ(MessageOf<std::runtime_error>([&] { client.FetchPage(address); }),
+                  "Cannot load page \"" + address + "\": " + c.reason);
     }
     const auto requests = server.Requests();
     EXPECT_EQ(static_cast<int>(requests.size()), c.requests);
@@ -263,14 +261,10 @@ TEST(HttpClient, TargetWithLineBreakOrNulRefused) {
                                     std::string("/a\0b", 4)};
     const std::string shown[] = {"/a\r\nX-Injected: 1", "/a\nb", "/a\rb", "/a?b"};
     for (size_t i = 0; i < std::size(suffixes); ++i) {
-        try {
-            client.FetchPage(server.Root() + suffixes[i]);
-            ADD_FAILURE() << "no failure";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Cannot load page \"" + server.Root() + shown[i] +
-                          "\": the address holds a line break or a NUL character");
-        }
+        EXPECT_EQ(
+            MessageOf<std::runtime_error>([&] { client.FetchPage(server.Root() + suffixes[i]); }),
+            "Cannot load page \"" + server.Root() + shown[i] +
+                "\": the address holds a line break or a NUL character");
     }
     EXPECT_EQ(server.Requests().size(), 0u);
     EXPECT_EQ(server.Connections(), 0);
@@ -278,40 +272,26 @@ TEST(HttpClient, TargetWithLineBreakOrNulRefused) {
 
 TEST(HttpClient, AddressInMessageIsUtf8) {
     HttpClient client(TestLimits());
-    try {
-        client.FetchPage(Utf8ToCp1251("https://сайт.укр/списки/ї.html"));
-        ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot load page \"https://сайт.укр/списки/ї.html\": only http:// addresses "
-                  "can be loaded");
-    }
+    EXPECT_EQ(MessageOf<std::runtime_error>(
+                  [&] { client.FetchPage(Utf8ToCp1251("https://сайт.укр/списки/ї.html")); }),
+              "Cannot load page \"https://сайт.укр/списки/ї.html\": only http:// addresses "
+              "can be loaded");
 }
 
 TEST(HttpClient, ReasonPhraseInMessageIsUtf8) {
     ScriptedServer server({}, {Send(Answer(Utf8ToCp1251("404 Не знайдено"), "x"))});
     HttpClient client(TestLimits());
     const std::string address = server.Root() + "/page.html";
-    try {
-        client.FetchPage(address);
-        ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot load page \"" + address + "\": the server answered 404 Не знайдено");
-    }
+    EXPECT_EQ(MessageOf<std::runtime_error>([&] { client.FetchPage(address); }),
+              "Cannot load page \"" + address + "\": the server answered 404 Не знайдено");
 }
 
 TEST(HttpClient, HttpsFailsWithoutConnecting) {
     ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
     HttpClient client(TestLimits());
     const std::string address = "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
-    try {
-        client.FetchPage(address);
-        ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot load page \"" + address + "\": only http:// addresses can be loaded");
-    }
+    EXPECT_EQ(MessageOf<std::runtime_error>([&] { client.FetchPage(address); }),
+              "Cannot load page \"" + address + "\": only http:// addresses can be loaded");
     EXPECT_EQ(server.Connections(), 0);
 }
 

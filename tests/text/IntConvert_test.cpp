@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "support/MessageOf.h"
 #include "text/Cp1251.h"
 
 namespace vr {
 namespace {
 
 using namespace std::string_literals;
+using test::MessageOf;
 
 struct Good {
     std::string text;
@@ -95,24 +97,11 @@ TEST(IntConvert, InvalidTexts) {
 }
 
 TEST(IntConvert, ErrorMessageShowsTheTextAsUtf8) {
-    try {
-        StrToInt("12a");
-        FAIL() << "no exception";
-    } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'12a' is not a valid integer value");
-    }
-    try {
-        StrToInt(Utf8ToCp1251("Всього 15"));
-        FAIL() << "no exception";
-    } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'Всього 15' is not a valid integer value");
-    }
-    try {
-        StrToInt("");
-        FAIL() << "no exception";
-    } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
-    }
+    EXPECT_EQ(MessageOf<ConvertError>([] { StrToInt("12a"); }),
+              "'12a' is not a valid integer value");
+    EXPECT_EQ(MessageOf<ConvertError>([] { StrToInt(Utf8ToCp1251("Всього 15")); }),
+              "'Всього 15' is not a valid integer value");
+    EXPECT_EQ(MessageOf<ConvertError>([] { StrToInt(""); }), "'' is not a valid integer value");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/MessageOf.h"
 #include "support/TempFolder.h"
 #include "text/Cp1251.h"
 
@@ -13,6 +14,7 @@ namespace vr {
 namespace {
 
 using namespace std::string_literals;
+using test::MessageOf;
 using test::TempFolder;
 
 std::vector<std::string> LinesOf(const ListPane& pane) {
@@ -219,13 +221,8 @@ TEST(ListPane, LoadFromFile) {
                              }));
 
     listener.events.clear();
-    try {
-        pane.LoadFromFile(dir / "in2.txt");
-        FAIL() << "no exception";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + (dir / "in2.txt").string() +
-                                             "\". No such file or directory");
-    }
+    EXPECT_EQ(MessageOf<FileError>([&] { pane.LoadFromFile(dir / "in2.txt"); }),
+              "Cannot open file \"" + (dir / "in2.txt").string() + "\". No such file or directory");
     EXPECT_EQ(pane.LineCount(), 2u);  // unchanged
     EXPECT_EQ(listener.events, "");
 }
