@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
@@ -8,10 +7,12 @@
 
 #include "ImportTestUtil.h"
 #include "import/FileImport.h"
+#include "support/ReferenceReadings.h"
 
 namespace vr {
 namespace {
 
+using test::ReferenceScan;
 using test::W;
 using test::WLines;
 
@@ -168,67 +169,26 @@ TEST(ScanEntries, LongRunsOfLettersAndDigits) {
     EXPECT_EQ(lines[0], "1    " + digits.substr(1) + name + "  ");
 }
 
-// A plain transcription of the scan, positions from 1, for random inputs.
-std::string RemoveAllNaive(const std::string& text, const std::string& word) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text.compare(i, word.size(), word) == 0) {
-            i += word.size();
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> ReferenceScan(std::string t) {
+TEST(ScanEntries, AgreesWithAPlainTranscriptionOnRandomTexts) {
+    // The plain transcription knows the seventy-one letters and twelve score characters.
     const std::string letters =
         W("'ЄЇІієїАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя");
     const std::string scoreChars = ",.0123456789";
     EXPECT_EQ(letters.size(), 71u);
-    const auto isLetter = [&](char c) { return letters.find(c) != std::string::npos; };
-    const auto isScore = [&](char c) { return scoreChars.find(c) != std::string::npos; };
-    t = RemoveAllNaive(RemoveAllNaive(t, W("реком.")), W("умовно"));
-    const std::size_t len = t.size();
-    const auto at = [&](std::size_t pos1) { return t[pos1 - 1]; };
-
-    std::vector<std::string> lines;
-    std::size_t i = 1;
-    int n = 0;
-    for (;;) {
-        while (i <= len && !isLetter(at(i)))
-            ++i;
-        if (i > len)
-            break;
-        std::string name;
-        int count = 0;
-        while (i <= len) {
-            if (isLetter(at(i))) {
-                name += at(i);
-                ++i;
-                continue;
-            }
-            ++count;
-            if (count == 3)
-                break;
-            name += ' ';
-            ++i;
+    std::string referenceLetters;
+    std::string referenceScoreChars;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (test::IsNameLetter(c)) {
+            referenceLetters += c;
         }
-        while (i <= len && !isScore(at(i)))
-            ++i;
-        std::string score;
-        while (i <= len && isScore(at(i)))
-            score += at(i++);
-        ++n;
-        std::vector<char> buf(32 + score.size() + name.size());
-        std::snprintf(buf.data(), buf.size(), "%-5d%-7s", n, score.c_str());
-        lines.push_back(std::string(buf.data()) + name);
+        if (test::IsScoreCharacter(c)) {
+            referenceScoreChars += c;
+        }
     }
-    return lines;
-}
+    EXPECT_EQ(referenceLetters, letters);
+    EXPECT_EQ(referenceScoreChars, scoreChars);
 
-TEST(ScanEntries, AgreesWithAPlainTranscriptionOnRandomTexts) {
     std::mt19937 rng(20100715);
     const std::vector<std::string> pieces = {W("а"),      W("Я"),
                                              W("і"),      W("Ї"),

@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/ReferenceReadings.h"
 #include "text/Cp1251.h"
-#include "text/TextOps.h"
 
 namespace vr {
 namespace {
+
+using test::ReferenceListPage;
+using test::ReferenceSplit;
 
 std::string W(const std::string& utf8) {
     return Utf8ToCp1251(utf8);
@@ -162,83 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, SplitFieldsTest, testing::ValuesIn(kSplitCases),
                              return std::string(info.param.name);
                          });
 
-// The rules applied the plain way, on the whole text at once: the reference for pages large
-// enough that the parser takes them in many pieces.
-std::vector<std::string> ReferenceSplit(std::string_view t) {
-    t = t.substr(0, t.find('\0'));
-    auto blank = [](char c) {
-        return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
-    };
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    const std::size_t n = t.size();
-    while (i < n && blank(t[i])) {
-        ++i;
-    }
-    while (i < n) {
-        std::string f;
-        if (t[i] == '"') {
-            ++i;
-            while (i < n) {
-                if (t[i] != '"') {
-                    f += t[i++];
-                } else if (i + 1 < n && t[i + 1] == '"') {
-                    f += '"';
-                    i += 2;
-                } else {
-                    ++i;
-                    break;
-                }
-            }
-        } else {
-            while (i < n && !blank(t[i]) && t[i] != '|') {
-                f += t[i++];
-            }
-        }
-        out.push_back(f);
-        while (i < n && blank(t[i])) {
-            ++i;
-        }
-        if (i < n && t[i] == '|') {
-            if (i == n - 1) {
-                out.emplace_back();
-            }
-            ++i;
-            while (i < n && blank(t[i])) {
-                ++i;
-            }
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> ReferenceParse(const std::string& body) {
-    const std::size_t p = body.find("<tbody>");
-    const std::size_t s0 = (p == std::string::npos ? 0 : p + 1) + 15 - 1;
-    const std::size_t q = s0 > body.size() ? std::string::npos : body.find("</table>", s0);
-    std::string t = q == std::string::npos ? std::string() : body.substr(s0, q - s0);
-    t = ReplaceAll(t, "<tr><td>", "|");
-    t = ReplaceAll(t, "</td><td style=\"background:#5f5\">", "|");
-    t = ReplaceAll(t, "</td><td>", "|");
-    t = ReplaceAll(t, "</td></tr>", "");
-    t = ReplaceAll(t, " ", "_");
-    const std::vector<std::string> f = ReferenceSplit(t);
-    std::vector<std::string> lines;
-    for (std::size_t r = 0; r + 10 <= f.size(); r += 10) {
-        std::string name = f[r + 1];
-        for (char& c : name) {
-            if (c == '_') {
-                c = ' ';
-            }
-        }
-        std::vector<char> buf(f[r].size() + f[r + 2].size() + name.size() + 16);
-        std::snprintf(buf.data(), buf.size(), "%-5s%-7s %s", f[r].c_str(), f[r + 2].c_str(),
-                      name.c_str());
-        lines.emplace_back(buf.data());
-    }
-    return lines;
-}
-
+// Random pages, large enough that the parser takes them in many pieces, are held against the
+// plain reading of the rules on the whole text.
 const std::vector<std::string> kMarkupTokens = {
     "<tr><td>",   "</td><td>", "</td><td style=\"background:#5f5\">",
     "</td></tr>", "</td",      "<td>",
@@ -273,7 +200,7 @@ TEST(ListPageReferenceTest, QuotesAndDelimitersAcrossPieces) {
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         const std::string page = RandomPage(rng, 66000 + 37 * round, false, kFieldTokens);
-        ASSERT_EQ(ParseListPage(page), ReferenceParse(page));
+        ASSERT_EQ(ParseListPage(page), ReferenceListPage(page));
     }
 }
 
@@ -282,7 +209,7 @@ TEST(ListPageReferenceTest, LargeRandomPagesMatchThePlainRules) {
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
         const std::string page = RandomPage(rng, 70000 + 1000 * round, round % 6 == 5);
-        const std::vector<std::string> expected = ReferenceParse(page);
+        const std::vector<std::string> expected = ReferenceListPage(page);
         ASSERT_EQ(ParseListPage(page), expected);
         if (round % 6 != 5) {
             ASSERT_GT(expected.size(), 10u);
@@ -318,7 +245,7 @@ TEST(ListPageReferenceTest, RealisticRowsAcrossPieces) {
     ASSERT_EQ(lines.size(), 3000u);
     EXPECT_EQ(lines[0], "1    101.1   \xCA\xEE\xE2\xE0\xEB\xFC 1 x");
     EXPECT_EQ(lines[2999], "3000 100.0   \xCA\xEE\xE2\xE0\xEB\xFC 3000 x");
-    EXPECT_EQ(lines, ReferenceParse(page));
+    EXPECT_EQ(lines, ReferenceListPage(page));
 }
 
 class CountingListener : public PaneListener {
