@@ -20,6 +20,7 @@
 
 #include "MatchListsFixture.h"
 #include "match/MatchLists.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TmpfsMount.h"
 #include "text/FileIO.h"
 
@@ -140,22 +141,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FullFileSystem,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileRobustness, ReadOnlyResultFolder) {
-    std::unique_ptr<test::TmpfsMount> mount;
-    std::string reason;
-    if (::geteuid() == 0) {
-        // Permission bits do not stop root; a read-only file system does.
-        mount = std::make_unique<test::TmpfsMount>(ResultDir(), "size=64k");
-        if (!mount->Mounted()) {
-            GTEST_SKIP() << "root, and no tmpfs to make read-only: " << mount->Error();
-        }
-        WriteOldResults();
-        ASSERT_TRUE(mount->SetReadOnly(true));
-        reason = "Read-only file system";
-    } else {
-        WriteOldResults();
-        fs::permissions(ResultDir(), fs::perms::owner_read | fs::perms::owner_exec);
-        reason = "Permission denied";
+    test::ReadOnlyFolder results(ResultDir());
+    if (!results.Possible()) {
+        GTEST_SKIP() << "root, and no tmpfs to make read-only: " << results.Error();
     }
+    WriteOldResults();
+    ASSERT_TRUE(results.SetReadOnly(true));
+    const std::string reason = results.OnTmpfs() ? "Read-only file system" : "Permission denied";
     Fill(panes_[0], kList1);
     Fill(panes_[1], kList2);
     EXPECT_EQ(Failure(), "Cannot create file \"" + fs::current_path().string() +
@@ -167,11 +159,7 @@ TEST_F(FileRobustness, ReadOnlyResultFolder) {
     EXPECT_EQ(Read(ResultDir() / "B --- A.txt"), kOldOnly2);
     EXPECT_FALSE(AnyBracketOpen());
 
-    if (mount) {
-        ASSERT_TRUE(mount->SetReadOnly(false));
-    } else {
-        fs::permissions(ResultDir(), fs::perms::owner_all);
-    }
+    ASSERT_TRUE(results.SetReadOnly(false));
     ExpectALaterRunWorks();
 }
 
