@@ -141,6 +141,35 @@ bool SentCookie(const test::ReceivedRequest& request) {
     return request.bytes.find("\r\nCookie: sid=abc\r\n") != std::string::npos;
 }
 
+// Runs `check(v, n)` for every answer cut after each of its bytes, none to all. A fatal
+// failure ends the walk, as it would end a loop in the test itself.
+template <class Check>
+void ForEveryCut(const std::string& how, Check check) {
+    for (const Variant& v : kVariants) {
+        for (std::size_t n = 0; n <= v.size; ++n) {
+            SCOPED_TRACE(std::string(v.name) + ", " + how + " after " + std::to_string(n) +
+                         " bytes");
+            check(v, n);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// The first attempt's page: what arrived of its body, from the one request.
+void ExpectFirstAttemptPage(const Outcome& got, const std::string& partial) {
+    EXPECT_EQ(got.page, partial);
+    EXPECT_EQ(got.requests.size(), 1u);
+}
+
+// A second request was made, with the cookie once its line had arrived in the `n` bytes of the
+// first answer.
+void ExpectSecondRequest(const Outcome& got, std::size_t n) {
+    ASSERT_EQ(got.requests.size(), 2u);
+    EXPECT_EQ(SentCookie(got.requests[1]), n >= kCookieLineEnd);
+}
+
 TEST(HttpTorture, StagesOfTheAnswers) {
     for (const Variant& v : kVariants) {
         EXPECT_EQ(v.answer.size(), v.size) << v.name;
@@ -153,25 +182,20 @@ TEST(HttpTorture, StagesOfTheAnswers) {
 
 // The server sends the first n bytes and closes; a second attempt gets the whole answer.
 TEST(HttpTorture, ClosedAfterEveryByte) {
-    for (const Variant& v : kVariants) {
-        for (std::size_t n = 0; n <= v.size; ++n) {
-            SCOPED_TRACE(std::string(v.name) + ", closed after " + std::to_string(n) + " bytes");
-            const Outcome got = FetchFrom(
-                {{Send(v.answer.substr(0, n)), Close()}, {Send(v.answer)}}, {}, ShortLimits());
-            ASSERT_FALSE(got.threw) << got.failure;
-            ASSERT_LT(got.seconds, 4);
-            const std::string partial = v.pageAfter(n);
-            if (!partial.empty()) {
-                EXPECT_EQ(got.page, partial);
-                EXPECT_EQ(got.requests.size(), 1u);
-            } else {
-                EXPECT_EQ(got.page, "hello world");
-                ASSERT_EQ(got.requests.size(), 2u);
-                EXPECT_EQ(got.connections, 2);
-                EXPECT_EQ(SentCookie(got.requests[1]), n >= kCookieLineEnd);
-            }
+    ForEveryCut("closed", [](const Variant& v, std::size_t n) {
+        const Outcome got = FetchFrom({{Send(v.answer.substr(0, n)), Close()}, {Send(v.answer)}},
+                                      {}, ShortLimits());
+        ASSERT_FALSE(got.threw) << got.failure;
+        ASSERT_LT(got.seconds, 4);
+        const std::string partial = v.pageAfter(n);
+        if (!partial.empty()) {
+            ExpectFirstAttemptPage(got, partial);
+        } else {
+            EXPECT_EQ(got.page, "hello world");
+            ASSERT_NO_FATAL_FAILURE(ExpectSecondRequest(got, n));
+            EXPECT_EQ(got.connections, 2);
         }
-    }
+    });
 }
 
 // The server sends the first n bytes and resets, on every attempt: a page from the part of a
@@ -182,26 +206,20 @@ TEST(HttpTorture, ResetAfterEveryByte) {
         "the server closed the connection without answering",
         "the connection broke while receiving",
     };
-    for (const Variant& v : kVariants) {
-        for (std::size_t n = 0; n <= v.size; ++n) {
-            SCOPED_TRACE(std::string(v.name) + ", reset after " + std::to_string(n) + " bytes");
-            const Outcome got =
-                FetchFrom({}, {Send(v.answer.substr(0, n)), Reset()}, ShortLimits());
-            ASSERT_LT(got.seconds, 4);
-            const std::string partial = v.pageAfter(n);
-            if (!partial.empty()) {
-                EXPECT_FALSE(got.threw) << got.failure;
-                EXPECT_EQ(got.page, partial);
-                EXPECT_EQ(got.requests.size(), 1u);
-            } else {
-                EXPECT_TRUE(got.threw);
-                EXPECT_TRUE(reasons.contains(got.failure)) << got.failure;
-                ASSERT_EQ(got.requests.size(), 2u);
-                EXPECT_EQ(got.connections, 2);
-                EXPECT_EQ(SentCookie(got.requests[1]), n >= kCookieLineEnd);
-            }
+    ForEveryCut("reset", [&reasons](const Variant& v, std::size_t n) {
+        const Outcome got = FetchFrom({}, {Send(v.answer.substr(0, n)), Reset()}, ShortLimits());
+        ASSERT_LT(got.seconds, 4);
+        const std::string partial = v.pageAfter(n);
+        if (!partial.empty()) {
+            EXPECT_FALSE(got.threw) << got.failure;
+            ExpectFirstAttemptPage(got, partial);
+        } else {
+            EXPECT_TRUE(got.threw);
+            EXPECT_TRUE(reasons.contains(got.failure)) << got.failure;
+            ASSERT_NO_FATAL_FAILURE(ExpectSecondRequest(got, n));
+            EXPECT_EQ(got.connections, 2);
         }
-    }
+    });
 }
 
 struct StallCase {
@@ -272,12 +290,10 @@ TEST(HttpTorture, TrickledByteByByte) {
         EXPECT_LT(got.seconds, 5);
         const std::string partial = v.pageAfter(c.n);
         if (!partial.empty()) {
-            EXPECT_EQ(got.page, partial);
-            EXPECT_EQ(got.requests.size(), 1u);
+            ExpectFirstAttemptPage(got, partial);
         } else {
             EXPECT_EQ(got.page, "hello world");
-            ASSERT_EQ(got.requests.size(), 2u);
-            EXPECT_EQ(SentCookie(got.requests[1]), c.n >= kCookieLineEnd);
+            ASSERT_NO_FATAL_FAILURE(ExpectSecondRequest(got, c.n));
         }
     }
 }
