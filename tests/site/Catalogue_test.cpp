@@ -6,17 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "text/Cp1251.h"
+#include "support/ListLines.h"
 #include "text/IntConvert.h"
 
 namespace vr {
 namespace {
 
-const std::string kRoot = "http://abit.example";
+using test::W;
 
-std::string W(const std::string& utf8) {
-    return Utf8ToCp1251(utf8);
-}
+const std::string kRoot = "http://abit.example";
 
 struct Entry {
     std::string url;    // UTF-8

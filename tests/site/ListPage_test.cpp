@@ -7,26 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "support/ListLines.h"
 #include "support/ReferenceReadings.h"
-#include "text/Cp1251.h"
 
 namespace vr {
 namespace {
 
+using test::PaneLines;
 using test::ReferenceListPage;
 using test::ReferenceSplit;
-
-std::string W(const std::string& utf8) {
-    return Utf8ToCp1251(utf8);
-}
-
-std::vector<std::string> W(const std::vector<std::string>& utf8) {
-    std::vector<std::string> out;
-    for (const std::string& s : utf8) {
-        out.push_back(W(s));
-    }
-    return out;
-}
+using test::W;
+using test::WLines;
 
 // One table row of ten cells: number, name, score, then seven unused cells.
 std::string Row(const std::string& number, const std::string& name, const std::string& score) {
@@ -105,7 +96,7 @@ const std::vector<PageCase> kPageCases = {
 class ListPageTest : public testing::TestWithParam<PageCase> {};
 
 TEST_P(ListPageTest, GivesListLines) {
-    EXPECT_EQ(ParseListPage(W(GetParam().body)), W(GetParam().lines));
+    EXPECT_EQ(ParseListPage(W(GetParam().body)), WLines(GetParam().lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ListPageTest, testing::ValuesIn(kPageCases),
@@ -117,7 +108,7 @@ TEST(ListPageNulTest, NulEndsTheTable) {
     std::string body =
         W(Page(Row("1", "Олена", "100") + Row("2", "Пе@тро", "90") + Row("3", "Ірина", "80")));
     body[body.find('@')] = '\0';
-    EXPECT_EQ(ParseListPage(body), W(std::vector<std::string>{"1    100     Олена"}));
+    EXPECT_EQ(ParseListPage(body), WLines({"1    100     Олена"}));
 }
 
 struct SplitCase {
@@ -258,14 +249,6 @@ class CountingListener : public PaneListener {
     int ended = 0;
 };
 
-std::vector<std::string> Lines(const ListPane& pane) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
-        lines.emplace_back(pane.Line(i));
-    }
-    return lines;
-}
-
 TEST(LoadListFromUrlTest, FillsThePaneInOneBracket) {
     ListPane pane;
     pane.Append("old 1");
@@ -309,7 +292,7 @@ TEST(LoadListFromUrlTest, FailedFetchLeavesThePaneAlone) {
         throw std::runtime_error("no page");
     };
     EXPECT_THROW(LoadListFromUrl(pane, "http://abit.example/x", fetch), std::runtime_error);
-    EXPECT_EQ(Lines(pane), (std::vector<std::string>{"old 1", "old 2"}));
+    EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{"old 1", "old 2"}));
     EXPECT_EQ(listener.ended, 0);
     EXPECT_EQ(listener.changed, 0);
     EXPECT_FALSE(pane.InUpdate());

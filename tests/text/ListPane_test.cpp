@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ListLines.h"
 #include "support/MessageOf.h"
 #include "support/TempFolder.h"
 #include "text/Cp1251.h"
@@ -15,14 +16,8 @@ namespace {
 
 using namespace std::string_literals;
 using test::MessageOf;
+using test::PaneLines;
 using test::TempFolder;
-
-std::vector<std::string> LinesOf(const ListPane& pane) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i)
-        lines.emplace_back(pane.Line(i));
-    return lines;
-}
 
 struct RecordingListener : PaneListener {
     void PaneContentChanged() override { events += "C"; }
@@ -64,7 +59,7 @@ TEST(ListPane, Append) {
         for (const auto& line : c.appended)
             pane.Append(line);
         EXPECT_EQ(pane.Text(), c.text) << testing::PrintToString(c.appended);
-        EXPECT_EQ(LinesOf(pane), c.lines) << testing::PrintToString(c.appended);
+        EXPECT_EQ(PaneLines(pane), c.lines) << testing::PrintToString(c.appended);
     }
 }
 
@@ -95,7 +90,7 @@ TEST(ListPane, SetFileText) {
         pane.Append("old");
         pane.SetFileText(c.raw);
         EXPECT_EQ(pane.Text(), c.text) << testing::PrintToString(c.raw);
-        EXPECT_EQ(LinesOf(pane), c.lines) << testing::PrintToString(c.raw);
+        EXPECT_EQ(PaneLines(pane), c.lines) << testing::PrintToString(c.raw);
     }
 }
 
@@ -104,7 +99,7 @@ TEST(ListPane, AppendAfterALastLineWithoutBreak) {
     pane.SetFileText("a\r\nb");
     pane.Append("c");
     EXPECT_EQ(pane.Text(), "a\r\nb\r\nc\r\n");
-    EXPECT_EQ(LinesOf(pane), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST(ListPane, ClearEmptiesThePane) {
@@ -125,19 +120,19 @@ TEST(ListPane, EveryByteValue) {
         ListPane pane;
         pane.Append(line);
         if (c == '\0') {
-            EXPECT_EQ(LinesOf(pane), std::vector<std::string>{"x"});
+            EXPECT_EQ(PaneLines(pane), std::vector<std::string>{"x"});
         } else {
-            EXPECT_EQ(LinesOf(pane), std::vector<std::string>{line}) << b;
+            EXPECT_EQ(PaneLines(pane), std::vector<std::string>{line}) << b;
             EXPECT_EQ(pane.Text(), line + "\r\n") << b;
         }
 
         pane.SetFileText(line + "\r\n" + line);
         if (c == '\0') {
-            EXPECT_EQ(LinesOf(pane), std::vector<std::string>{"x"});
+            EXPECT_EQ(PaneLines(pane), std::vector<std::string>{"x"});
         } else if (c == '\r' || c == '\n') {
-            EXPECT_EQ(LinesOf(pane), (std::vector<std::string>{"x", "y", "x", "y"})) << b;
+            EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{"x", "y", "x", "y"})) << b;
         } else {
-            EXPECT_EQ(LinesOf(pane), (std::vector<std::string>{line, line})) << b;
+            EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{line, line})) << b;
             EXPECT_EQ(pane.Text(), line + "\r\n" + line) << b;
         }
     }
@@ -215,10 +210,10 @@ TEST(ListPane, LoadFromFile) {
     pane.SetListener(&listener);
     pane.LoadFromFile(dir / "in1.txt");
     EXPECT_EQ(listener.events, "C");
-    EXPECT_EQ(LinesOf(pane), (std::vector<std::string>{
-                                 Utf8ToCp1251("1    195,5  Іваненко Ґанна"),
-                                 Utf8ToCp1251("2    180    Шевчук Ёж"),
-                             }));
+    EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{
+                                   Utf8ToCp1251("1    195,5  Іваненко Ґанна"),
+                                   Utf8ToCp1251("2    180    Шевчук Ёж"),
+                               }));
 
     listener.events.clear();
     EXPECT_EQ(MessageOf<FileError>([&] { pane.LoadFromFile(dir / "in2.txt"); }),
