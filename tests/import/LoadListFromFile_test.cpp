@@ -44,16 +44,6 @@ std::string ExampleUtf8(const std::string& sameBreak = "") {
     return text;
 }
 
-// Records whether any change happened inside an update bracket.
-class RecordingListener : public PaneListener {
-  public:
-    void PaneContentChanged() override { ++changes; }
-    void PaneUpdateEnded() override { ++updatesEnded; }
-    void PaneCaretReset() override {}
-    int changes = 0;
-    int updatesEnded = 0;
-};
-
 class LoadListFromFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -84,7 +74,7 @@ class LoadListFromFileTest : public ::testing::Test {
 
 TEST_F(LoadListFromFileTest, WorkedExample) {
     Prefill();
-    RecordingListener listener;
+    test::CountingListener listener;
     pane_.SetListener(&listener);
 
     const std::vector<std::string> lines = Load(W(ExampleUtf8()));
@@ -96,8 +86,8 @@ TEST_F(LoadListFromFileTest, WorkedExample) {
                               "3    187.25 Бондар Ткач Олег\r\n"
                               "4    80     Лис  \r\n"
                               "5           Мельник Анна Іванівна\r\n"));
-    EXPECT_GT(listener.changes, 0);
-    EXPECT_EQ(listener.updatesEnded, 0);  // appended one by one, no bracket
+    EXPECT_GT(listener.changed, 0);
+    EXPECT_EQ(listener.ended, 0);  // appended one by one, no bracket
     EXPECT_FALSE(pane_.InUpdate());
 }
 

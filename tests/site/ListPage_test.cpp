@@ -13,6 +13,7 @@
 namespace vr {
 namespace {
 
+using test::CountingListener;
 using test::PaneLines;
 using test::ReferenceListPage;
 using test::ReferenceSplit;
@@ -238,16 +239,6 @@ TEST(ListPageReferenceTest, RealisticRowsAcrossPieces) {
     EXPECT_EQ(lines[2999], "3000 100.0   \xCA\xEE\xE2\xE0\xEB\xFC 3000 x");
     EXPECT_EQ(lines, ReferenceListPage(page));
 }
-
-class CountingListener : public PaneListener {
-  public:
-    void PaneContentChanged() override { ++changed; }
-    void PaneUpdateEnded() override { ++ended; }
-    void PaneCaretReset() override {}
-
-    int changed = 0;
-    int ended = 0;
-};
 
 TEST(LoadListFromUrlTest, FillsThePaneInOneBracket) {
     ListPane pane;

@@ -1,6 +1,7 @@
 #pragma once
-// List lines in the tests: fixtures are written as readable UTF-8 and turned into the
-// Windows-1251 bytes the core works with, and a pane's lines are read back as it holds them.
+// List lines and panes in the tests: fixtures are written as readable UTF-8 and turned into
+// the Windows-1251 bytes the core works with, a pane's lines are read back as it holds them,
+// and a listener counts what a pane reports.
 
 #include <string>
 #include <string_view>
@@ -32,5 +33,16 @@ inline std::vector<std::string> PaneLines(const ListPane& pane) {
     }
     return out;
 }
+
+// Counts a pane's content changes and closed outermost update brackets.
+class CountingListener : public PaneListener {
+  public:
+    void PaneContentChanged() override { ++changed; }
+    void PaneUpdateEnded() override { ++ended; }
+    void PaneCaretReset() override {}
+
+    int changed = 0;
+    int ended = 0;
+};
 
 }  // namespace vr::test
