@@ -221,11 +221,11 @@ TEST_F(ChooserTest, EntryIndexMatchesWholeTitlesOnly) {
         int index;
     };
     const IndexCase cases[] = {
-        {"Спеціальність 0 (Факультет 0)", 0},
-        {"СПЕЦІАЛЬНІСТЬ 39 (ФАКУЛЬТЕТ 39)", 39},
-        {"Спеціальність 3", -1},
-        {"Спеціальність 3 (Факультет 3) ", -1},
-        {"", -1},
+        {.text = "Спеціальність 0 (Факультет 0)", .index = 0},
+        {.text = "СПЕЦІАЛЬНІСТЬ 39 (ФАКУЛЬТЕТ 39)", .index = 39},
+        {.text = "Спеціальність 3", .index = -1},
+        {.text = "Спеціальність 3 (Факультет 3) ", .index = -1},
+        {.text = "", .index = -1},
     };
     for (const IndexCase& c : cases) {
         window->ComboBox1->lineEdit()->setText(QString::fromUtf8(c.text));

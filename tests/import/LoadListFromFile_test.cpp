@@ -103,13 +103,13 @@ struct EncodingCase {
 
 TEST_F(LoadListFromFileTest, SameLinesWhateverTheEncodingAndLineBreaks) {
     const EncodingCase cases[] = {
-        {"Windows-1251, mixed breaks", W(ExampleUtf8())},
-        {"Windows-1251, CR LF", W(ExampleUtf8("\r\n"))},
-        {"Windows-1251, lone LF", W(ExampleUtf8("\n"))},
-        {"Windows-1251, lone CR", W(ExampleUtf8("\r"))},
-        {"UTF-8 without BOM", ExampleUtf8()},
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" + ExampleUtf8()},
-        {"UTF-8 with BOM, lone LF", "\xEF\xBB\xBF" + ExampleUtf8("\n")},
+        {.what = "Windows-1251, mixed breaks", .bytes = W(ExampleUtf8())},
+        {.what = "Windows-1251, CR LF", .bytes = W(ExampleUtf8("\r\n"))},
+        {.what = "Windows-1251, lone LF", .bytes = W(ExampleUtf8("\n"))},
+        {.what = "Windows-1251, lone CR", .bytes = W(ExampleUtf8("\r"))},
+        {.what = "UTF-8 without BOM", .bytes = ExampleUtf8()},
+        {.what = "UTF-8 with BOM", .bytes = "\xEF\xBB\xBF" + ExampleUtf8()},
+        {.what = "UTF-8 with BOM, lone LF", .bytes = "\xEF\xBB\xBF" + ExampleUtf8("\n")},
     };
     for (const EncodingCase& c : cases) {
         EXPECT_EQ(Load(c.bytes), WLines(kExampleLines)) << c.what;
@@ -136,11 +136,11 @@ TEST_F(LoadListFromFileTest, BytesAfterNulDoNotSwayTheEncoding) {
 
 TEST_F(LoadListFromFileTest, EmptyOrLetterlessFileLeavesThePaneEmpty) {
     const EncodingCase cases[] = {
-        {"empty", ""},
-        {"digits and punctuation", "1. 195,5\r\n2. 190\r\n"},
-        {"Latin, Ґ, Ё and typographic apostrophes", W("Ivan Ґ Ё ё ґ ’ 187,5\r\n")},
-        {"only a NUL and text after it", "\0"s + W("Лис 180")},
-        {"a byte-order mark only", "\xEF\xBB\xBF"},
+        {.what = "empty", .bytes = ""},
+        {.what = "digits and punctuation", .bytes = "1. 195,5\r\n2. 190\r\n"},
+        {.what = "Latin, Ґ, Ё and typographic apostrophes", .bytes = W("Ivan Ґ Ё ё ґ ’ 187,5\r\n")},
+        {.what = "only a NUL and text after it", .bytes = "\0"s + W("Лис 180")},
+        {.what = "a byte-order mark only", .bytes = "\xEF\xBB\xBF"},
     };
     for (const EncodingCase& c : cases) {
         Prefill();

@@ -137,7 +137,8 @@ TEST_P(FullFileSystem, KeepsThePreviousFilesAndTheNextRunWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FullFileSystem,
-                         ::testing::Values(FullCase{"Tmpfs", true}, FullCase{"Injected", false}),
+                         ::testing::Values(FullCase{.name = "Tmpfs", .realFileSystem = true},
+                                           FullCase{.name = "Injected", .realFileSystem = false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileRobustness, ReadOnlyResultFolder) {
@@ -225,22 +226,38 @@ struct ListFileCase {
 };
 
 const ListFileCase kListFileCases[] = {
-    {"Folder", [](const fs::path& at) { fs::create_directory(at); }, "", "Is a directory"},
-    {"LinkToAFolder",
-     [](const fs::path& at) {
-         fs::create_directory(at.parent_path() / "lists");
-         fs::create_directory_symlink("lists", at);
-     },
-     "", "Is a directory"},
-    {"LinkToDevNull", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }, "", ""},
-    {"DanglingLink", [](const fs::path& at) { fs::create_symlink("nowhere.txt", at); }, "",
-     "No such file or directory"},
-    {"LinkLoop", [](const fs::path& at) { fs::create_symlink(at.filename(), at); }, "",
-     "Too many levels of symbolic links"},
-    {"PipeWithoutWriter", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, "",
-     ""},
-    {"EndlessDevice", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "",
-     "File too large"},
+    {.name = "Folder",
+     .make = [](const fs::path& at) { fs::create_directory(at); },
+     .content = "",
+     .reason = "Is a directory"},
+    {.name = "LinkToAFolder",
+     .make =
+         [](const fs::path& at) {
+             fs::create_directory(at.parent_path() / "lists");
+             fs::create_directory_symlink("lists", at);
+         },
+     .content = "",
+     .reason = "Is a directory"},
+    {.name = "LinkToDevNull",
+     .make = [](const fs::path& at) { fs::create_symlink("/dev/null", at); },
+     .content = "",
+     .reason = ""},
+    {.name = "DanglingLink",
+     .make = [](const fs::path& at) { fs::create_symlink("nowhere.txt", at); },
+     .content = "",
+     .reason = "No such file or directory"},
+    {.name = "LinkLoop",
+     .make = [](const fs::path& at) { fs::create_symlink(at.filename(), at); },
+     .content = "",
+     .reason = "Too many levels of symbolic links"},
+    {.name = "PipeWithoutWriter",
+     .make = [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+     .content = "",
+     .reason = ""},
+    {.name = "EndlessDevice",
+     .make = [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+     .content = "",
+     .reason = "File too large"},
 };
 
 class ListFiles : public FileRobustness, public ::testing::WithParamInterface<ListFileCase> {};

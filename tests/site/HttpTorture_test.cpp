@@ -86,8 +86,11 @@ struct Variant {
 };
 
 const Variant kVariants[] = {
-    {"chunked", kChunked, 127, &ChunkedPageAfter},
-    {"Content-Length", kWithLength, 104, &WithLengthPageAfter},
+    {.name = "chunked", .answer = kChunked, .size = 127, .pageAfter = &ChunkedPageAfter},
+    {.name = "Content-Length",
+     .answer = kWithLength,
+     .size = 104,
+     .pageAfter = &WithLengthPageAfter},
 };
 
 // Two attempts, barely a pause, and a short stall limit, so that every broken case ends soon.
@@ -232,17 +235,38 @@ struct StallCase {
 const std::string kStopped = "the server stopped sending for 300 ms";
 
 const StallCase kStallCases[] = {
-    {"BeforeAnyByte", "", "", "no answer within 300 ms"},
-    {"InsideTheStatusLine", kChunked.substr(0, 9), "", "no answer within 300 ms"},
-    {"AfterTheStatusLine", kChunked.substr(0, 17), "", kStopped},
-    {"InsideTheHeader", kChunked.substr(0, 50), "", kStopped},
-    {"AfterTheHeaderOfChunks", kChunked.substr(0, 101), "", kStopped},
-    {"AfterTheHeaderWithLength", kWithLength.substr(0, 93), "", kStopped},
-    {"InsideTheFirstSizeLine", kChunked.substr(0, 102), "", kStopped},
-    {"InsideTheFirstChunk", kChunked.substr(0, 107), "hel", ""},
-    {"InsideTheSecondSizeLine", kChunked.substr(0, 112), "hello", ""},
-    {"InsideTheLastChunk", kChunked.substr(0, 124), "hello world", ""},
-    {"InsideTheBodyWithLength", kWithLength.substr(0, 98), "hello", ""},
+    {.name = "BeforeAnyByte", .sent = "", .page = "", .reason = "no answer within 300 ms"},
+    {.name = "InsideTheStatusLine",
+     .sent = kChunked.substr(0, 9),
+     .page = "",
+     .reason = "no answer within 300 ms"},
+    {.name = "AfterTheStatusLine", .sent = kChunked.substr(0, 17), .page = "", .reason = kStopped},
+    {.name = "InsideTheHeader", .sent = kChunked.substr(0, 50), .page = "", .reason = kStopped},
+    {.name = "AfterTheHeaderOfChunks",
+     .sent = kChunked.substr(0, 101),
+     .page = "",
+     .reason = kStopped},
+    {.name = "AfterTheHeaderWithLength",
+     .sent = kWithLength.substr(0, 93),
+     .page = "",
+     .reason = kStopped},
+    {.name = "InsideTheFirstSizeLine",
+     .sent = kChunked.substr(0, 102),
+     .page = "",
+     .reason = kStopped},
+    {.name = "InsideTheFirstChunk", .sent = kChunked.substr(0, 107), .page = "hel", .reason = ""},
+    {.name = "InsideTheSecondSizeLine",
+     .sent = kChunked.substr(0, 112),
+     .page = "hello",
+     .reason = ""},
+    {.name = "InsideTheLastChunk",
+     .sent = kChunked.substr(0, 124),
+     .page = "hello world",
+     .reason = ""},
+    {.name = "InsideTheBodyWithLength",
+     .sent = kWithLength.substr(0, 98),
+     .page = "hello",
+     .reason = ""},
 };
 
 TEST(HttpTorture, StalledAtEveryStage) {
@@ -274,9 +298,11 @@ TEST(HttpTorture, TrickledByteByByte) {
         std::size_t n;
     };
     const TrickleCase cases[] = {
-        {kVariants[0], 17},  {kVariants[0], 50},  {kVariants[0], 101},
-        {kVariants[0], 107}, {kVariants[0], 112}, {kVariants[0], 127},
-        {kVariants[1], 93},  {kVariants[1], 98},  {kVariants[1], 104},
+        {.variant = kVariants[0], .n = 17},  {.variant = kVariants[0], .n = 50},
+        {.variant = kVariants[0], .n = 101}, {.variant = kVariants[0], .n = 107},
+        {.variant = kVariants[0], .n = 112}, {.variant = kVariants[0], .n = 127},
+        {.variant = kVariants[1], .n = 93},  {.variant = kVariants[1], .n = 98},
+        {.variant = kVariants[1], .n = 104},
     };
     for (const TrickleCase& c : cases) {
         const Variant& v = c.variant;

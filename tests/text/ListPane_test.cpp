@@ -41,18 +41,22 @@ struct AppendCase {
 
 TEST(ListPane, Append) {
     const AppendCase cases[] = {
-        {{"a"}, "a\r\n", {"a"}},
-        {{""}, "\r\n", {""}},
-        {{"a", "", "b"}, "a\r\n\r\nb\r\n", {"a", "", "b"}},
-        {{"ab\0cd"s}, "ab\r\n", {"ab"}},  // up to the first NUL
-        {{"\0cd"s}, "\r\n", {""}},
-        {{"a\r\nb"}, "a\r\nb\r\n", {"a", "b"}},  // an embedded break makes two lines
-        {{"a\r\n"}, "a\r\n\r\n", {"a", ""}},
-        {{"a\rb"}, "a\rb\r\n", {"a\rb"}},  // lone CR and LF stay inside the line
-        {{"a\nb"}, "a\nb\r\n", {"a\nb"}},
-        {{"a\r"}, "a\r\r\n", {"a\r"}},
-        {{"\n", "x"}, "\n\r\nx\r\n", {"\n", "x"}},
-        {{"\n\r"}, "\n\r\r\n", {"\n\r"}},
+        {.appended = {"a"}, .text = "a\r\n", .lines = {"a"}},
+        {.appended = {""}, .text = "\r\n", .lines = {""}},
+        {.appended = {"a", "", "b"}, .text = "a\r\n\r\nb\r\n", .lines = {"a", "", "b"}},
+        {.appended = {"ab\0cd"s}, .text = "ab\r\n", .lines = {"ab"}},  // up to the first NUL
+        {.appended = {"\0cd"s}, .text = "\r\n", .lines = {""}},
+        {.appended = {"a\r\nb"},
+         .text = "a\r\nb\r\n",
+         .lines = {"a", "b"}},  // an embedded break makes two lines
+        {.appended = {"a\r\n"}, .text = "a\r\n\r\n", .lines = {"a", ""}},
+        {.appended = {"a\rb"},
+         .text = "a\rb\r\n",
+         .lines = {"a\rb"}},  // lone CR and LF stay inside the line
+        {.appended = {"a\nb"}, .text = "a\nb\r\n", .lines = {"a\nb"}},
+        {.appended = {"a\r"}, .text = "a\r\r\n", .lines = {"a\r"}},
+        {.appended = {"\n", "x"}, .text = "\n\r\nx\r\n", .lines = {"\n", "x"}},
+        {.appended = {"\n\r"}, .text = "\n\r\r\n", .lines = {"\n\r"}},
     };
     for (const auto& c : cases) {
         ListPane pane;
@@ -71,19 +75,23 @@ struct FileTextCase {
 
 TEST(ListPane, SetFileText) {
     const FileTextCase cases[] = {
-        {"", "", {}},
-        {"a", "a", {"a"}},
-        {"a\r\n", "a\r\n", {"a"}},
-        {"a\r\nb", "a\r\nb", {"a", "b"}},  // nothing added after the last line
-        {"a\rb\nc\r\n", "a\r\nb\r\nc\r\n", {"a", "b", "c"}},
-        {"a\r\r\nb", "a\r\n\r\nb", {"a", "", "b"}},
-        {"a\n\rb", "a\r\n\r\nb", {"a", "", "b"}},
-        {"\r\n", "\r\n", {""}},
-        {"\n\n", "\r\n\r\n", {"", ""}},
-        {"\r", "\r\n", {""}},
-        {"a\0b\r\nc"s, "a", {"a"}},  // the first NUL ends the text
-        {"\0abc"s, "", {}},
-        {"\xC0\xFF\x98\r\n\xB9 1", "\xC0\xFF\x98\r\n\xB9 1", {"\xC0\xFF\x98", "\xB9 1"}},
+        {.raw = "", .text = "", .lines = {}},
+        {.raw = "a", .text = "a", .lines = {"a"}},
+        {.raw = "a\r\n", .text = "a\r\n", .lines = {"a"}},
+        {.raw = "a\r\nb",
+         .text = "a\r\nb",
+         .lines = {"a", "b"}},  // nothing added after the last line
+        {.raw = "a\rb\nc\r\n", .text = "a\r\nb\r\nc\r\n", .lines = {"a", "b", "c"}},
+        {.raw = "a\r\r\nb", .text = "a\r\n\r\nb", .lines = {"a", "", "b"}},
+        {.raw = "a\n\rb", .text = "a\r\n\r\nb", .lines = {"a", "", "b"}},
+        {.raw = "\r\n", .text = "\r\n", .lines = {""}},
+        {.raw = "\n\n", .text = "\r\n\r\n", .lines = {"", ""}},
+        {.raw = "\r", .text = "\r\n", .lines = {""}},
+        {.raw = "a\0b\r\nc"s, .text = "a", .lines = {"a"}},  // the first NUL ends the text
+        {.raw = "\0abc"s, .text = "", .lines = {}},
+        {.raw = "\xC0\xFF\x98\r\n\xB9 1",
+         .text = "\xC0\xFF\x98\r\n\xB9 1",
+         .lines = {"\xC0\xFF\x98", "\xB9 1"}},
     };
     for (const auto& c : cases) {
         ListPane pane;
