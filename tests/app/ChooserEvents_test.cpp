@@ -16,7 +16,7 @@ namespace {
 
 using test::CapturedReports;
 using test::FakePages;
-using test::Lines;
+using test::PaneLines;
 using test::W;
 
 // Sends one character to a selector as typed (Cyrillic included).
@@ -63,7 +63,7 @@ TEST_F(ChooserTest, PickingATitleLoadsItsListAndPlacesAndEmptiesResultPanes) {
 
     EXPECT_EQ(pages.requests.back(), "http://site.test/2010/p4.html");
     EXPECT_EQ(pages.Count(), 2);
-    EXPECT_EQ(Lines(window->Memos()[2]),
+    EXPECT_EQ(PaneLines(window->Memos()[2]),
               (std::vector<std::string>{W("1    195.5   Коваль Ірина Петрівна"),
                                         W("2    190     Лис Олег")}));
     EXPECT_EQ(window->Label12->text(), QStringLiteral("104"));
@@ -72,7 +72,7 @@ TEST_F(ChooserTest, PickingATitleLoadsItsListAndPlacesAndEmptiesResultPanes) {
     for (int i = 3; i <= 5; ++i) {
         EXPECT_EQ(window->Memos()[i].LineCount(), 0u) << i;
     }
-    EXPECT_EQ(Lines(window->Memos()[1]), Old(1));
+    EXPECT_EQ(PaneLines(window->Memos()[1]), Old(1));
     EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));  // the other row is untouched
     EXPECT_TRUE(reports.texts.empty());
 }
@@ -89,7 +89,8 @@ TEST_F(ChooserTest, ArrowKeysLoadEachItemTheyPassOver) {
               (std::vector<std::string>{
                   "http://site.test/2010/i2010i134.html", "http://site.test/2010/p32.html",
                   "http://site.test/2010/p33.html", "http://site.test/2010/p34.html"}));
-    EXPECT_EQ(Lines(window->Memos()[1]), std::vector<std::string>{W("34   180     Шевчук Марія")});
+    EXPECT_EQ(PaneLines(window->Memos()[1]),
+              std::vector<std::string>{W("34   180     Шевчук Марія")});
     EXPECT_EQ(window->Label10->text(), QStringLiteral("134"));
     EXPECT_EQ(window->Label11->text(), QStringLiteral("44"));
 }
@@ -103,7 +104,7 @@ TEST_F(ChooserTest, TypedLowerCaseLetterCompletesAndLoadsOnce) {
     EXPECT_EQ(window->Label10->text(), QStringLiteral("100"));
     Type(window->ComboBox1, QStringLiteral("пе"));  // still the same title: no further load
     EXPECT_EQ(pages.Count(), 2);
-    EXPECT_EQ(Lines(window->Memos()[1]), std::vector<std::string>{W("1    190     Лис Олег")});
+    EXPECT_EQ(PaneLines(window->Memos()[1]), std::vector<std::string>{W("1    190     Лис Олег")});
 }
 
 TEST_F(ChooserTest, ChangeToATextThatIsNoTitleEmptiesResultPanesOnly) {
@@ -111,8 +112,8 @@ TEST_F(ChooserTest, ChangeToATextThatIsNoTitleEmptiesResultPanesOnly) {
     window->ComboBox1->lineEdit()->setText(QStringLiteral("Спеціальність 31 (Факульт"));
     window->ComboBox1Change();
     EXPECT_EQ(pages.Count(), 1);  // nothing fetched
-    EXPECT_EQ(Lines(window->Memos()[1]), Old(1));
-    EXPECT_EQ(Lines(window->Memos()[2]), Old(2));
+    EXPECT_EQ(PaneLines(window->Memos()[1]), Old(1));
+    EXPECT_EQ(PaneLines(window->Memos()[2]), Old(2));
     for (int i = 3; i <= 5; ++i) {
         EXPECT_EQ(window->Memos()[i].LineCount(), 0u) << i;
     }
@@ -136,11 +137,12 @@ TEST_F(ChooserTest, EnterOnATitleReloadsItsListAndKeepsResultPanes) {
     QTest::keyClick(window->ComboBox1, Qt::Key_Return);
     EXPECT_EQ(pages.Count(), 2);
     EXPECT_EQ(pages.requests.back(), "http://site.test/2010/p31.html");
-    EXPECT_EQ(Lines(window->Memos()[1]), std::vector<std::string>{W("1    201     Бондар Олена")});
+    EXPECT_EQ(PaneLines(window->Memos()[1]),
+              std::vector<std::string>{W("1    201     Бондар Олена")});
     EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));
     EXPECT_EQ(window->Label11->text(), QStringLiteral("41"));
     for (int i = 3; i <= 5; ++i) {
-        EXPECT_EQ(Lines(window->Memos()[i]), Old(i)) << i;
+        EXPECT_EQ(PaneLines(window->Memos()[i]), Old(i)) << i;
     }
 }
 
@@ -158,7 +160,7 @@ TEST_F(ChooserTest, TypedAddressLoadsOnEnterOnlyAndKeepsLabels) {
     QTest::keyClick(window->ComboBox1, Qt::Key_Return);
     EXPECT_EQ(pages.requests, (std::vector<std::string>{"http://site.test/2010/i2010i134.html",
                                                         "http://other.test/list.html"}));
-    EXPECT_EQ(Lines(window->Memos()[1]),
+    EXPECT_EQ(PaneLines(window->Memos()[1]),
               std::vector<std::string>{W("7    187     Мельник Андрій")});
     EXPECT_EQ(window->Memos()[3].LineCount(), 1u);  // Enter empties no result pane
     EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));
@@ -180,7 +182,7 @@ TEST_F(ChooserTest, OtherCharactersDoNothing) {
     window->ComboBox1KeyPress('a');
     window->ComboBox1KeyPress(8);
     EXPECT_EQ(pages.Count(), 1);
-    EXPECT_EQ(Lines(window->Memos()[3]), Old(3));
+    EXPECT_EQ(PaneLines(window->Memos()[3]), Old(3));
 }
 
 TEST_F(ChooserTest, FailedListFetchIsShownAndLeavesPaneAndLabels) {
@@ -191,7 +193,7 @@ TEST_F(ChooserTest, FailedListFetchIsShownAndLeavesPaneAndLabels) {
     EXPECT_EQ(
         reports.texts[0],
         QStringLiteral("Cannot load page \"http://site.test/2010/p31.html\": connection refused."));
-    EXPECT_EQ(Lines(window->Memos()[1]), Old(1));
+    EXPECT_EQ(PaneLines(window->Memos()[1]), Old(1));
     EXPECT_EQ(window->Memos()[3].LineCount(), 0u);  // emptied before the fetch
     EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));
     EXPECT_EQ(window->Label11->text(), QStringLiteral("41"));

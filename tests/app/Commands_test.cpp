@@ -18,7 +18,7 @@ namespace {
 
 using test::CapturedReports;
 using test::FakePages;
-using test::Lines;
+using test::PaneLines;
 using test::W;
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -63,7 +63,7 @@ TEST_F(CommandTest, MissingListFileIsShownAndPaneKeepsItsLines) {
     const QString path = QString::fromStdString((dir.path() / "in1.txt").string());
     EXPECT_EQ(reports.texts[0],
               QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path));
-    EXPECT_EQ(Lines(window->Memos()[1]), std::vector<std::string>{"kept"});
+    EXPECT_EQ(PaneLines(window->Memos()[1]), std::vector<std::string>{"kept"});
 }
 
 TEST_F(CommandTest, FileCommandsLoadTheirOwnFileIntoTheirOwnPane) {
@@ -75,9 +75,9 @@ TEST_F(CommandTest, FileCommandsLoadTheirOwnFileIntoTheirOwnPane) {
     window->N11->trigger();
     window->N21->trigger();
     EXPECT_TRUE(reports.texts.empty());
-    EXPECT_EQ(Lines(window->Memos()[1]),
+    EXPECT_EQ(PaneLines(window->Memos()[1]),
               std::vector<std::string>{W("1    195,5  Коваль Ірина Петрівна")});
-    EXPECT_EQ(Lines(window->Memos()[2]),
+    EXPECT_EQ(PaneLines(window->Memos()[2]),
               (std::vector<std::string>{W("1    190    Бондар Олена Петрівна"),
                                         W("2    187.25 Лис Олег Іванович")}));
     EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));  // a file load sets no places
@@ -99,7 +99,7 @@ TEST_F(CommandTest, MatchingWritesThreeFilesNamedAfterTheSelectorTexts) {
     window->N1->trigger();
     EXPECT_TRUE(reports.texts.empty());
 
-    EXPECT_EQ(Lines(window->Memos()[3]),
+    EXPECT_EQ(PaneLines(window->Memos()[3]),
               (std::vector<std::string>{W(" #   in1  in2     Нехороший человек:"),
                                         W("1    1    1    195     Коваль Іван")}));
     const std::filesystem::path results = dir.path() / "Результаты поиска";

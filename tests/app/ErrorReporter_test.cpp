@@ -17,20 +17,21 @@ struct StopCase {
 
 TEST(ErrorText, AddsFullStopOnlyAfterCharactersThatSortAfterIt) {
     const StopCase cases[] = {
-        {"Cannot open file \"/x/in1.txt\". No such file or directory",
-         "Cannot open file \"/x/in1.txt\". No such file or directory."},
-        {"'-' is not a valid integer value", "'-' is not a valid integer value."},
-        {"Stream write error", "Stream write error."},
-        {"Already stopped.", "Already stopped."},
-        {"Bang!", "Bang!"},  // '!' sorts before '.'
-        {"List,", "List,"},  // ',' sorts before '.'
-        {"Dash-", "Dash-"},  // '-' sorts before '.'
-        {"Trailing blank ", "Trailing blank "},
-        {"Path /", "Path /."},  // '/' sorts after '.'
-        {"Code 5", "Code 5."},
-        {"Ends in a quote \"", "Ends in a quote \""},
-        {"Помилка читання", "Помилка читання."},
-        {"", ""},
+        {.message = "Cannot open file \"/x/in1.txt\". No such file or directory",
+         .shown = "Cannot open file \"/x/in1.txt\". No such file or directory."},
+        {.message = "'-' is not a valid integer value",
+         .shown = "'-' is not a valid integer value."},
+        {.message = "Stream write error", .shown = "Stream write error."},
+        {.message = "Already stopped.", .shown = "Already stopped."},
+        {.message = "Bang!", .shown = "Bang!"},  // '!' sorts before '.'
+        {.message = "List,", .shown = "List,"},  // ',' sorts before '.'
+        {.message = "Dash-", .shown = "Dash-"},  // '-' sorts before '.'
+        {.message = "Trailing blank ", .shown = "Trailing blank "},
+        {.message = "Path /", .shown = "Path /."},  // '/' sorts after '.'
+        {.message = "Code 5", .shown = "Code 5."},
+        {.message = "Ends in a quote \"", .shown = "Ends in a quote \""},
+        {.message = "Помилка читання", .shown = "Помилка читання."},
+        {.message = "", .shown = ""},
     };
     for (const StopCase& c : cases) {
         EXPECT_EQ(ErrorText(c.message), QString::fromUtf8(c.shown)) << c.message;

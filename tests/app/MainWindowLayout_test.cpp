@@ -55,28 +55,40 @@ TEST_F(LayoutTest, LabelsStandAtTheirPlacesWithTheirTexts) {
     };
     const TForm1& w = *window;
     const LabelCase cases[] = {
-        {w.Label1,
-         "Label1",
-         {24, 8},
-         QStringLiteral("Камера предварительного заключения (Специальность 1):")},
-        {w.Label2,
-         "Label2",
-         {24, 256},
-         QStringLiteral("Камера предварительного заключения (Специальность 2):")},
-        {w.Label3,
-         "Label3",
-         {504, 16},
-         QStringLiteral("Общественная камера (они подали на 2 специальности):")},
-        {w.Label4, "Label4", {504, 176}, QStringLiteral("Камера строгого режима №1:")},
-        {w.Label5, "Label5", {504, 336}, QStringLiteral("Камера строгого режима №2:")},
-        {w.Label6, "Label6", {384, 12}, QStringLiteral("Всего мест:")},
-        {w.Label7, "Label7", {384, 28}, QStringLiteral("Бюджет:")},
-        {w.Label8, "Label8", {392, 260}, QStringLiteral("Всего мест:")},
-        {w.Label9, "Label9", {392, 276}, QStringLiteral("Бюджет:")},
-        {w.Label10, "Label10", {448, 12}, QString()},
-        {w.Label11, "Label11", {448, 28}, QString()},
-        {w.Label12, "Label12", {456, 260}, QString()},
-        {w.Label13, "Label13", {456, 276}, QString()},
+        {.label = w.Label1,
+         .name = "Label1",
+         .pos = {24, 8},
+         .text = QStringLiteral("Камера предварительного заключения (Специальность 1):")},
+        {.label = w.Label2,
+         .name = "Label2",
+         .pos = {24, 256},
+         .text = QStringLiteral("Камера предварительного заключения (Специальность 2):")},
+        {.label = w.Label3,
+         .name = "Label3",
+         .pos = {504, 16},
+         .text = QStringLiteral("Общественная камера (они подали на 2 специальности):")},
+        {.label = w.Label4,
+         .name = "Label4",
+         .pos = {504, 176},
+         .text = QStringLiteral("Камера строгого режима №1:")},
+        {.label = w.Label5,
+         .name = "Label5",
+         .pos = {504, 336},
+         .text = QStringLiteral("Камера строгого режима №2:")},
+        {.label = w.Label6,
+         .name = "Label6",
+         .pos = {384, 12},
+         .text = QStringLiteral("Всего мест:")},
+        {.label = w.Label7, .name = "Label7", .pos = {384, 28}, .text = QStringLiteral("Бюджет:")},
+        {.label = w.Label8,
+         .name = "Label8",
+         .pos = {392, 260},
+         .text = QStringLiteral("Всего мест:")},
+        {.label = w.Label9, .name = "Label9", .pos = {392, 276}, .text = QStringLiteral("Бюджет:")},
+        {.label = w.Label10, .name = "Label10", .pos = {448, 12}, .text = QString()},
+        {.label = w.Label11, .name = "Label11", .pos = {448, 28}, .text = QString()},
+        {.label = w.Label12, .name = "Label12", .pos = {456, 260}, .text = QString()},
+        {.label = w.Label13, .name = "Label13", .pos = {456, 276}, .text = QString()},
     };
     for (const LabelCase& c : cases) {
         ASSERT_NE(c.label, nullptr) << c.name;
@@ -114,13 +126,13 @@ TEST_F(LayoutTest, PanesAndSelectorsStandAtTheirPlaces) {
         QRect geometry;
     };
     const Place places[] = {
-        {w.Memo1, "Memo1", {24, 48, 450, 200}},
-        {w.Memo2, "Memo2", {24, 296, 450, 200}},
-        {w.Memo3, "Memo3", {504, 32, 550, 140}},
-        {w.Memo4, "Memo4", {504, 192, 550, 140}},
-        {w.Memo5, "Memo5", {504, 352, 550, 140}},
-        {w.ComboBox1, "ComboBox1", {24, 24, 353, 21}},
-        {w.ComboBox2, "ComboBox2", {24, 272, 361, 21}},
+        {.widget = w.Memo1, .name = "Memo1", .geometry = {24, 48, 450, 200}},
+        {.widget = w.Memo2, .name = "Memo2", .geometry = {24, 296, 450, 200}},
+        {.widget = w.Memo3, .name = "Memo3", .geometry = {504, 32, 550, 140}},
+        {.widget = w.Memo4, .name = "Memo4", .geometry = {504, 192, 550, 140}},
+        {.widget = w.Memo5, .name = "Memo5", .geometry = {504, 352, 550, 140}},
+        {.widget = w.ComboBox1, .name = "ComboBox1", .geometry = {24, 24, 353, 21}},
+        {.widget = w.ComboBox2, .name = "ComboBox2", .geometry = {24, 272, 361, 21}},
     };
     for (const Place& p : places) {
         ASSERT_NE(p.widget, nullptr) << p.name;
@@ -169,10 +181,12 @@ TEST_F(LayoutTest, MenuBarHoldsFourCommandsInOrder) {
         QString caption;
     };
     const Command expected[] = {
-        {window->N1, "N1", QStringLiteral("Задержать вредителей!")},
-        {window->N4, "N4", QStringLiteral("Стереть вредителей с лица Земли!")},
-        {window->N11, "N11", QStringLiteral("Из файла 1")},
-        {window->N21, "N21", QStringLiteral("Из файла 2")},
+        {.action = window->N1, .name = "N1", .caption = QStringLiteral("Задержать вредителей!")},
+        {.action = window->N4,
+         .name = "N4",
+         .caption = QStringLiteral("Стереть вредителей с лица Земли!")},
+        {.action = window->N11, .name = "N11", .caption = QStringLiteral("Из файла 1")},
+        {.action = window->N21, .name = "N21", .caption = QStringLiteral("Из файла 2")},
     };
     ASSERT_EQ(actions.size(), 4);
     for (int i = 0; i < 4; ++i) {

@@ -23,15 +23,16 @@ struct ShownCase {
 
 TEST(PaneViewText, LineBreaksAndBytesAsShown) {
     const ShownCase cases[] = {
-        {"", QString()},
-        {"a\r\n", QStringLiteral("a")},
-        {"a\r\nb\r\n", QStringLiteral("a\nb")},
-        {"\r\n\r\n", QStringLiteral("\n")},
-        {"a\rb\r\n", QStringLiteral("a b")},
-        {"a\nb\r\n", QStringLiteral("a b")},
-        {"a\r\n\n", QStringLiteral("a\n ")},
-        {Utf8ToCp1251("Коваль Ірина №1\r\n"), QStringLiteral("Коваль Ірина №1")},
-        {std::string("x\x98y\xffz\r\n"), QStringLiteral("x\u0098yяz")},
+        {.paneText = "", .shown = QString()},
+        {.paneText = "a\r\n", .shown = QStringLiteral("a")},
+        {.paneText = "a\r\nb\r\n", .shown = QStringLiteral("a\nb")},
+        {.paneText = "\r\n\r\n", .shown = QStringLiteral("\n")},
+        {.paneText = "a\rb\r\n", .shown = QStringLiteral("a b")},
+        {.paneText = "a\nb\r\n", .shown = QStringLiteral("a b")},
+        {.paneText = "a\r\n\n", .shown = QStringLiteral("a\n ")},
+        {.paneText = Utf8ToCp1251("Коваль Ірина №1\r\n"),
+         .shown = QStringLiteral("Коваль Ірина №1")},
+        {.paneText = std::string("x\x98y\xffz\r\n"), .shown = QStringLiteral("x\u0098yяz")},
     };
     for (const ShownCase& c : cases) {
         EXPECT_EQ(PaneView::DisplayText(c.paneText), c.shown) << c.paneText;

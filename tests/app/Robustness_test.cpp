@@ -23,6 +23,7 @@
 
 #include "AppTestUtil.h"
 #include "app/MainWindow.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempFolder.h"
 #include "support/TmpfsMount.h"
 
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 using test::CapturedReports;
 using test::Entries;
 using test::FakePages;
-using test::Lines;
+using test::PaneLines;
 using test::W;
 using Clock = std::chrono::steady_clock;
 
@@ -118,12 +119,12 @@ TEST_F(RobustnessTest, ListFileThatIsAFolder) {
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], Shown("Cannot open file \"" + (dir.path() / "in1.txt").string() +
                                       "\". Is a directory."));
-    EXPECT_EQ(Lines(window->Memos()[1]), std::vector<std::string>{"kept"});
+    EXPECT_EQ(PaneLines(window->Memos()[1]), std::vector<std::string>{"kept"});
 
     WriteFile(dir.path() / "in2.txt", W("1. Лис Олег Іванович 187.25\r\n"));
     window->N21->trigger();
     EXPECT_EQ(reports.texts.size(), 1u);
-    EXPECT_EQ(Lines(window->Memos()[2]),
+    EXPECT_EQ(PaneLines(window->Memos()[2]),
               std::vector<std::string>{W("1    187.25 Лис Олег Іванович")});
 }
 
@@ -181,22 +182,13 @@ TEST_F(RobustnessTest, FullFileSystemKeepsThePreviousResults) {
 }
 
 TEST_F(RobustnessTest, ReadOnlyResultFolder) {
-    std::unique_ptr<test::TmpfsMount> mount;
-    std::string reason;
-    if (::geteuid() == 0) {
-        // Permission bits do not stop root; a read-only file system does.
-        mount = std::make_unique<test::TmpfsMount>(Results(), "size=64k");
-        if (!mount->Mounted()) {
-            GTEST_SKIP() << "root, and no tmpfs to make read-only: " << mount->Error();
-        }
-        WriteOldResults();
-        ASSERT_TRUE(mount->SetReadOnly(true));
-        reason = "Read-only file system";
-    } else {
-        WriteOldResults();
-        fs::permissions(Results(), fs::perms::owner_read | fs::perms::owner_exec);
-        reason = "Permission denied";
+    test::ReadOnlyFolder results(Results());
+    if (!results.Possible()) {
+        GTEST_SKIP() << "root, and no tmpfs to make read-only: " << results.Error();
     }
+    WriteOldResults();
+    ASSERT_TRUE(results.SetReadOnly(true));
+    const std::string reason = results.OnTmpfs() ? "Read-only file system" : "Permission denied";
     FillLists(2);
     window->N1->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
@@ -205,11 +197,7 @@ TEST_F(RobustnessTest, ReadOnlyResultFolder) {
     ExpectOldResults();
     EXPECT_EQ(Entries(Results()), (std::vector<std::string>{kOnly2Name, kOnly1Name, kBothName}));
 
-    if (mount) {
-        ASSERT_TRUE(mount->SetReadOnly(false));
-    } else {
-        fs::permissions(Results(), fs::perms::owner_all);
-    }
+    ASSERT_TRUE(results.SetReadOnly(false));
     ExpectALaterMatchingWorks();
 }
 

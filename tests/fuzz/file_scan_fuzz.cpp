@@ -13,20 +13,14 @@
 
 #include "FuzzCheck.h"
 #include "import/FileImport.h"
+#include "support/ReferenceReadings.h"
 #include "text/Cp1251.h"
 #include "text/ListPane.h"
 
 namespace {
 
-bool IsLetter(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u == 0x27 || u == 0xAA || u == 0xAF || u == 0xB2 || u == 0xB3 || u == 0xBA ||
-           u == 0xBF || u >= 0xC0;
-}
-
-bool IsScore(char c) {
-    return c == ',' || c == '.' || (c >= '0' && c <= '9');
-}
+using vr::test::IsNameLetter;
+using vr::test::IsScoreCharacter;
 
 // The code points of a valid UTF-8 text.
 std::vector<char32_t> CodePoints(std::string_view text) {
@@ -41,52 +35,6 @@ std::vector<char32_t> CodePoints(std::string_view text) {
         i += n;
     }
     return out;
-}
-
-std::string Removed(std::string text, std::string_view word) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text.compare(i, word.size(), word) == 0) {
-            i += word.size();
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> ReferenceScan(std::string_view input) {
-    std::string t = Removed(Removed(std::string(input), vr::Utf8ToCp1251("реком.")),
-                            vr::Utf8ToCp1251("умовно"));
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    int n = 0;
-    for (;;) {
-        while (i < t.size() && !IsLetter(t[i]))
-            ++i;
-        if (i == t.size())
-            return lines;
-        std::string name;
-        int separators = 0;
-        for (; i < t.size(); ++i) {
-            if (IsLetter(t[i])) {
-                name += t[i];
-            } else if (++separators == 3) {
-                break;
-            } else {
-                name += ' ';
-            }
-        }
-        while (i < t.size() && !IsScore(t[i]))
-            ++i;
-        std::string score;
-        while (i < t.size() && IsScore(t[i]))
-            score += t[i++];
-        std::string line = std::to_string(++n);
-        line.resize(std::max<std::size_t>(line.size(), 5), ' ');
-        score.resize(std::max<std::size_t>(score.size(), 7), ' ');
-        lines.push_back(line + score + name);
-    }
 }
 
 void CheckDecoded(std::string_view raw, const std::string& decoded) {
@@ -118,17 +66,17 @@ void CheckLine(const std::string& line, int number) {
     VR_FUZZ_CHECK(line.starts_with(prefix));
     std::size_t i = prefix.size();
     const std::size_t scoreStart = i;
-    while (i < line.size() && IsScore(line[i]))
+    while (i < line.size() && IsScoreCharacter(line[i]))
         ++i;
     for (; i < scoreStart + 7; ++i)
         VR_FUZZ_CHECK(i < line.size() && line[i] == ' ');
-    VR_FUZZ_CHECK(i < line.size() && IsLetter(line[i]));
+    VR_FUZZ_CHECK(i < line.size() && IsNameLetter(line[i]));
     int spaces = 0;
     for (; i < line.size(); ++i) {
         if (line[i] == ' ')
             ++spaces;
         else
-            VR_FUZZ_CHECK(IsLetter(line[i]));
+            VR_FUZZ_CHECK(IsNameLetter(line[i]));
     }
     VR_FUZZ_CHECK(spaces <= 2);
 }
@@ -145,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vr::ListPane pane;
     pane.SetFileText(decoded);
     const std::vector<std::string> lines = vr::ScanEntries(pane.Text());
-    VR_FUZZ_CHECK(lines == ReferenceScan(pane.Text()));
+    VR_FUZZ_CHECK(lines == vr::test::ReferenceScan(pane.Text()));
     for (std::size_t k = 0; k < lines.size(); ++k)
         CheckLine(lines[k], static_cast<int>(k + 1));
     return 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "support/ReferenceReadings.h"
 #include "text/TextOps.h"
 
 namespace {
@@ -24,22 +25,6 @@ std::string ReferenceCopy(std::string_view text, std::int64_t pos1, std::int64_t
     for (std::int64_t p = pos1 < 1 ? 1 : pos1; count > 0 && p <= std::int64_t(text.size());
          ++p, --count)
         out += text[static_cast<std::size_t>(p - 1)];
-    return out;
-}
-
-std::string ReferenceReplace(std::string_view text, std::string_view from, std::string_view to) {
-    if (from.empty())
-        return std::string(text);
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text.substr(i, from.size()) == from) {
-            out += to;
-            i += from.size();
-        } else {
-            out += text[i++];
-        }
-    }
     return out;
 }
 
@@ -80,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VR_FUZZ_CHECK(vr::CopyRange(text, pos1, count) ==
                   ReferenceCopy(text, pos1, std::min<std::int64_t>(count, text.size() + 1)));
     VR_FUZZ_CHECK(vr::ReplaceAll(text, pattern, replacement) ==
-                  ReferenceReplace(text, pattern, replacement));
+                  vr::test::ReferenceReplace(text, pattern, replacement));
 
     const std::string padded = vr::PadRight(text, width);
     VR_FUZZ_CHECK(padded.size() == std::max<std::size_t>(text.size(), width));

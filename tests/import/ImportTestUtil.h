@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers of the import tests: file writing, the current directory's text and
-// Windows-1251 fixtures from readable UTF-8.
+// Small helpers of the import tests: file writing and the current directory's text; the
+// Windows-1251 fixtures come from support/ListLines.h.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,31 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "text/Cp1251.h"
-#include "text/ListPane.h"
+#include "support/ListLines.h"
 
 namespace vr::test {
-
-// Windows-1251 bytes of a readable UTF-8 text.
-inline std::string W(std::string_view utf8) {
-    return Utf8ToCp1251(utf8);
-}
-
-inline std::vector<std::string> WLines(const std::vector<std::string>& utf8Lines) {
-    std::vector<std::string> out;
-    for (const std::string& line : utf8Lines) {
-        out.push_back(W(line));
-    }
-    return out;
-}
-
-inline std::vector<std::string> PaneLines(const ListPane& pane) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
-        out.emplace_back(pane.Line(i));
-    }
-    return out;
-}
 
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -9,6 +9,7 @@
 
 #include "ImportTestUtil.h"
 #include "import/FileImport.h"
+#include "support/MessageOf.h"
 #include "support/TempFolder.h"
 #include "text/FileIO.h"
 #include "text/ListPane.h"
@@ -43,16 +44,6 @@ std::string ExampleUtf8(const std::string& sameBreak = "") {
     return text;
 }
 
-// Records whether any change happened inside an update bracket.
-class RecordingListener : public PaneListener {
-  public:
-    void PaneContentChanged() override { ++changes; }
-    void PaneUpdateEnded() override { ++updatesEnded; }
-    void PaneCaretReset() override {}
-    int changes = 0;
-    int updatesEnded = 0;
-};
-
 class LoadListFromFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -83,7 +74,7 @@ class LoadListFromFileTest : public ::testing::Test {
 
 TEST_F(LoadListFromFileTest, WorkedExample) {
     Prefill();
-    RecordingListener listener;
+    test::CountingListener listener;
     pane_.SetListener(&listener);
 
     const std::vector<std::string> lines = Load(W(ExampleUtf8()));
@@ -95,8 +86,8 @@ TEST_F(LoadListFromFileTest, WorkedExample) {
                               "3    187.25 Бондар Ткач Олег\r\n"
                               "4    80     Лис  \r\n"
                               "5           Мельник Анна Іванівна\r\n"));
-    EXPECT_GT(listener.changes, 0);
-    EXPECT_EQ(listener.updatesEnded, 0);  // appended one by one, no bracket
+    EXPECT_GT(listener.changed, 0);
+    EXPECT_EQ(listener.ended, 0);  // appended one by one, no bracket
     EXPECT_FALSE(pane_.InUpdate());
 }
 
@@ -112,13 +103,13 @@ struct EncodingCase {
 
 TEST_F(LoadListFromFileTest, SameLinesWhateverTheEncodingAndLineBreaks) {
     const EncodingCase cases[] = {
-        {"Windows-1251, mixed breaks", W(ExampleUtf8())},
-        {"Windows-1251, CR LF", W(ExampleUtf8("\r\n"))},
-        {"Windows-1251, lone LF", W(ExampleUtf8("\n"))},
-        {"Windows-1251, lone CR", W(ExampleUtf8("\r"))},
-        {"UTF-8 without BOM", ExampleUtf8()},
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" + ExampleUtf8()},
-        {"UTF-8 with BOM, lone LF", "\xEF\xBB\xBF" + ExampleUtf8("\n")},
+        {.what = "Windows-1251, mixed breaks", .bytes = W(ExampleUtf8())},
+        {.what = "Windows-1251, CR LF", .bytes = W(ExampleUtf8("\r\n"))},
+        {.what = "Windows-1251, lone LF", .bytes = W(ExampleUtf8("\n"))},
+        {.what = "Windows-1251, lone CR", .bytes = W(ExampleUtf8("\r"))},
+        {.what = "UTF-8 without BOM", .bytes = ExampleUtf8()},
+        {.what = "UTF-8 with BOM", .bytes = "\xEF\xBB\xBF" + ExampleUtf8()},
+        {.what = "UTF-8 with BOM, lone LF", .bytes = "\xEF\xBB\xBF" + ExampleUtf8("\n")},
     };
     for (const EncodingCase& c : cases) {
         EXPECT_EQ(Load(c.bytes), WLines(kExampleLines)) << c.what;
@@ -145,11 +136,11 @@ TEST_F(LoadListFromFileTest, BytesAfterNulDoNotSwayTheEncoding) {
 
 TEST_F(LoadListFromFileTest, EmptyOrLetterlessFileLeavesThePaneEmpty) {
     const EncodingCase cases[] = {
-        {"empty", ""},
-        {"digits and punctuation", "1. 195,5\r\n2. 190\r\n"},
-        {"Latin, Ґ, Ё and typographic apostrophes", W("Ivan Ґ Ё ё ґ ’ 187,5\r\n")},
-        {"only a NUL and text after it", "\0"s + W("Лис 180")},
-        {"a byte-order mark only", "\xEF\xBB\xBF"},
+        {.what = "empty", .bytes = ""},
+        {.what = "digits and punctuation", .bytes = "1. 195,5\r\n2. 190\r\n"},
+        {.what = "Latin, Ґ, Ё and typographic apostrophes", .bytes = W("Ivan Ґ Ё ё ґ ’ 187,5\r\n")},
+        {.what = "only a NUL and text after it", .bytes = "\0"s + W("Лис 180")},
+        {.what = "a byte-order mark only", .bytes = "\xEF\xBB\xBF"},
     };
     for (const EncodingCase& c : cases) {
         Prefill();
@@ -161,13 +152,8 @@ TEST_F(LoadListFromFileTest, EmptyOrLetterlessFileLeavesThePaneEmpty) {
 TEST_F(LoadListFromFileTest, MissingFileKeepsThePaneAndNamesTheFullPath) {
     Prefill();
     const std::string before = pane_.Text();
-    try {
-        LoadListFromFile(pane_, "nosuch.txt");
-        FAIL() << "no exception";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + cwdText_ + "/nosuch.txt\". No such file or directory");
-    }
+    EXPECT_EQ(test::MessageOf<FileError>([&] { LoadListFromFile(pane_, "nosuch.txt"); }),
+              "Cannot open file \"" + cwdText_ + "/nosuch.txt\". No such file or directory");
     EXPECT_EQ(pane_.Text(), before);
     EXPECT_EQ(pane_.LineCount(), 2u);
 }
@@ -176,13 +162,8 @@ TEST_F(LoadListFromFileTest, FolderKeepsThePane) {
     std::filesystem::create_directory(dir_.path() / "adir");
     Prefill();
     const std::string before = pane_.Text();
-    try {
-        LoadListFromFile(pane_, "adir");
-        FAIL() << "no exception";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + cwdText_ + "/adir\". Is a directory");
-    }
+    EXPECT_EQ(test::MessageOf<FileError>([&] { LoadListFromFile(pane_, "adir"); }),
+              "Cannot open file \"" + cwdText_ + "/adir\". Is a directory");
     EXPECT_EQ(pane_.Text(), before);
 }
 
@@ -194,13 +175,8 @@ TEST_F(LoadListFromFileTest, UnreadableFileKeepsThePane) {
     }
     Prefill();
     const std::string before = pane_.Text();
-    try {
-        LoadListFromFile(pane_, "locked.txt");
-        FAIL() << "no exception";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + cwdText_ + "/locked.txt\". Permission denied");
-    }
+    EXPECT_EQ(test::MessageOf<FileError>([&] { LoadListFromFile(pane_, "locked.txt"); }),
+              "Cannot open file \"" + cwdText_ + "/locked.txt\". Permission denied");
     EXPECT_EQ(pane_.Text(), before);
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
@@ -8,10 +7,12 @@
 
 #include "ImportTestUtil.h"
 #include "import/FileImport.h"
+#include "support/ReferenceReadings.h"
 
 namespace vr {
 namespace {
 
+using test::ReferenceScan;
 using test::W;
 using test::WLines;
 
@@ -33,56 +34,67 @@ TEST_P(ScanEntriesTable, GivesTheListLines) {
 }
 
 const ScanCase kScanCases[] = {
-    {"worked example, line breaks already CR LF",
-     "1. Коваль Ірина Петрівна 195,5 реком.\r\n"
-     "2. Ґудзь Дем'ян Олегович 190 умовно\r\n"
-     "3. Бондар-Ткач Олег Іванович 187.25\r\n"
-     "4. Лис 180\r\n"
-     "5. Мельник Анна Іванівна",
-     {"1    195,5  Коваль Ірина Петрівна", "2    190    удзь Дем'ян Олегович",
-      "3    187.25 Бондар Ткач Олег", "4    80     Лис  ", "5           Мельник Анна Іванівна"}},
-    {"empty text", "", {}},
-    {"no name letter: digits, Latin, Ґ ґ Ё ё, typographic apostrophe",
-     "123 456,7\r\n--- Ivanenko Petro; Ґґ Ёё ’ 8.9\r\n",
-     {}},
-    {"one word and a three-digit score: two trailing spaces, first digit lost",
-     "Лис 180",
-     {"1    80     Лис  "}},
-    {"hyphenated surname: the patronymic is skipped",
-     "Квітка-Основ'яненко Григорій Федорович 200",
-     {"1    200    Квітка Основ'яненко Григорій"}},
-    {"name at the end of a line takes the next row's number as its score",
-     "Петренко Ольга\r\n1. Іванов Іван 150\r\n",
-     {"1    1.     Петренко Ольга ", "2    150    Іванов Іван "}},
-    {"two names on two lines without a score between them",
-     "Лис\r\nКіт 100",
-     {"1    100    Лис  Кіт"}},
-    {"score of exactly seven characters: no space before the name",
-     "Шевченко 11234567",
-     {"1    1234567Шевченко  "}},
-    {"score longer than seven characters is written whole",
-     "Шевченко 1234567,89",
-     {"1    234567,89Шевченко  "}},
-    {"capitalised words are not removed and are read as a name",
-     "Коваль 190 Реком. Умовно",
-     {"1    90     Коваль  ", "2           Реком  Умовно"}},
-    {"lower-case words are removed", "Коваль 190 реком. умовно", {"1    90     Коваль  "}},
-    {"\"реком.\" goes first, which can join an \"умовно\"",
-     "Лис 180 умреком.овно",
-     {"1    80     Лис  "}},
-    {"\"реком\" without its full stop stays",
-     "Лис 180 реком",
-     {"1    80     Лис  ", "2           реком"}},
-    {"typographic apostrophe is a separator", "Дем’ян 190", {"1    190    Дем ян "}},
-    {"Ґ, ґ and Ё are separators; letters on the way to the score are skipped",
-     "Ґалаґан Ёлка 150",
-     {"1    150    ала ан "}},
-    {"tab and Latin letters are separators", "Іван\tPetro 100", {"1    100    Іван  "}},
-    {"a name at the very end has an empty score", "Мельник", {"1           Мельник"}},
-    {"separators standing apart and together all count", "А Б  В 1", {"1    1      А Б "}},
-    {"a score with a full stop and commas is copied as written",
-     "Бойко Ірина 1,2.3,4 Ткач 150",
-     {"1    1,2.3,4Бойко Ірина ", "2    50     Ткач  "}},
+    {.what = "worked example, line breaks already CR LF",
+     .textUtf8 = "1. Коваль Ірина Петрівна 195,5 реком.\r\n"
+                 "2. Ґудзь Дем'ян Олегович 190 умовно\r\n"
+                 "3. Бондар-Ткач Олег Іванович 187.25\r\n"
+                 "4. Лис 180\r\n"
+                 "5. Мельник Анна Іванівна",
+     .expectedUtf8 = {"1    195,5  Коваль Ірина Петрівна", "2    190    удзь Дем'ян Олегович",
+                      "3    187.25 Бондар Ткач Олег", "4    80     Лис  ",
+                      "5           Мельник Анна Іванівна"}},
+    {.what = "empty text", .textUtf8 = "", .expectedUtf8 = {}},
+    {.what = "no name letter: digits, Latin, Ґ ґ Ё ё, typographic apostrophe",
+     .textUtf8 = "123 456,7\r\n--- Ivanenko Petro; Ґґ Ёё ’ 8.9\r\n",
+     .expectedUtf8 = {}},
+    {.what = "one word and a three-digit score: two trailing spaces, first digit lost",
+     .textUtf8 = "Лис 180",
+     .expectedUtf8 = {"1    80     Лис  "}},
+    {.what = "hyphenated surname: the patronymic is skipped",
+     .textUtf8 = "Квітка-Основ'яненко Григорій Федорович 200",
+     .expectedUtf8 = {"1    200    Квітка Основ'яненко Григорій"}},
+    {.what = "name at the end of a line takes the next row's number as its score",
+     .textUtf8 = "Петренко Ольга\r\n1. Іванов Іван 150\r\n",
+     .expectedUtf8 = {"1    1.     Петренко Ольга ", "2    150    Іванов Іван "}},
+    {.what = "two names on two lines without a score between them",
+     .textUtf8 = "Лис\r\nКіт 100",
+     .expectedUtf8 = {"1    100    Лис  Кіт"}},
+    {.what = "score of exactly seven characters: no space before the name",
+     .textUtf8 = "Шевченко 11234567",
+     .expectedUtf8 = {"1    1234567Шевченко  "}},
+    {.what = "score longer than seven characters is written whole",
+     .textUtf8 = "Шевченко 1234567,89",
+     .expectedUtf8 = {"1    234567,89Шевченко  "}},
+    {.what = "capitalised words are not removed and are read as a name",
+     .textUtf8 = "Коваль 190 Реком. Умовно",
+     .expectedUtf8 = {"1    90     Коваль  ", "2           Реком  Умовно"}},
+    {.what = "lower-case words are removed",
+     .textUtf8 = "Коваль 190 реком. умовно",
+     .expectedUtf8 = {"1    90     Коваль  "}},
+    {.what = "\"реком.\" goes first, which can join an \"умовно\"",
+     .textUtf8 = "Лис 180 умреком.овно",
+     .expectedUtf8 = {"1    80     Лис  "}},
+    {.what = "\"реком\" without its full stop stays",
+     .textUtf8 = "Лис 180 реком",
+     .expectedUtf8 = {"1    80     Лис  ", "2           реком"}},
+    {.what = "typographic apostrophe is a separator",
+     .textUtf8 = "Дем’ян 190",
+     .expectedUtf8 = {"1    190    Дем ян "}},
+    {.what = "Ґ, ґ and Ё are separators; letters on the way to the score are skipped",
+     .textUtf8 = "Ґалаґан Ёлка 150",
+     .expectedUtf8 = {"1    150    ала ан "}},
+    {.what = "tab and Latin letters are separators",
+     .textUtf8 = "Іван\tPetro 100",
+     .expectedUtf8 = {"1    100    Іван  "}},
+    {.what = "a name at the very end has an empty score",
+     .textUtf8 = "Мельник",
+     .expectedUtf8 = {"1           Мельник"}},
+    {.what = "separators standing apart and together all count",
+     .textUtf8 = "А Б  В 1",
+     .expectedUtf8 = {"1    1      А Б "}},
+    {.what = "a score with a full stop and commas is copied as written",
+     .textUtf8 = "Бойко Ірина 1,2.3,4 Ткач 150",
+     .expectedUtf8 = {"1    1,2.3,4Бойко Ірина ", "2    50     Ткач  "}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanEntriesTable, ::testing::ValuesIn(kScanCases));
@@ -168,67 +180,26 @@ TEST(ScanEntries, LongRunsOfLettersAndDigits) {
     EXPECT_EQ(lines[0], "1    " + digits.substr(1) + name + "  ");
 }
 
-// A plain transcription of the scan, positions from 1, for random inputs.
-std::string RemoveAllNaive(const std::string& text, const std::string& word) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text.compare(i, word.size(), word) == 0) {
-            i += word.size();
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> ReferenceScan(std::string t) {
+TEST(ScanEntries, AgreesWithAPlainTranscriptionOnRandomTexts) {
+    // The plain transcription knows the seventy-one letters and twelve score characters.
     const std::string letters =
         W("'ЄЇІієїАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя");
     const std::string scoreChars = ",.0123456789";
     EXPECT_EQ(letters.size(), 71u);
-    const auto isLetter = [&](char c) { return letters.find(c) != std::string::npos; };
-    const auto isScore = [&](char c) { return scoreChars.find(c) != std::string::npos; };
-    t = RemoveAllNaive(RemoveAllNaive(t, W("реком.")), W("умовно"));
-    const std::size_t len = t.size();
-    const auto at = [&](std::size_t pos1) { return t[pos1 - 1]; };
-
-    std::vector<std::string> lines;
-    std::size_t i = 1;
-    int n = 0;
-    for (;;) {
-        while (i <= len && !isLetter(at(i)))
-            ++i;
-        if (i > len)
-            break;
-        std::string name;
-        int count = 0;
-        while (i <= len) {
-            if (isLetter(at(i))) {
-                name += at(i);
-                ++i;
-                continue;
-            }
-            ++count;
-            if (count == 3)
-                break;
-            name += ' ';
-            ++i;
+    std::string referenceLetters;
+    std::string referenceScoreChars;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (test::IsNameLetter(c)) {
+            referenceLetters += c;
         }
-        while (i <= len && !isScore(at(i)))
-            ++i;
-        std::string score;
-        while (i <= len && isScore(at(i)))
-            score += at(i++);
-        ++n;
-        std::vector<char> buf(32 + score.size() + name.size());
-        std::snprintf(buf.data(), buf.size(), "%-5d%-7s", n, score.c_str());
-        lines.push_back(std::string(buf.data()) + name);
+        if (test::IsScoreCharacter(c)) {
+            referenceScoreChars += c;
+        }
     }
-    return lines;
-}
+    EXPECT_EQ(referenceLetters, letters);
+    EXPECT_EQ(referenceScoreChars, scoreChars);
 
-TEST(ScanEntries, AgreesWithAPlainTranscriptionOnRandomTexts) {
     std::mt19937 rng(20100715);
     const std::vector<std::string> pieces = {W("а"),      W("Я"),
                                              W("і"),      W("Ї"),

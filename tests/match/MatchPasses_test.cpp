@@ -10,19 +10,14 @@
 
 #include "match/KeyIndex.h"
 #include "match/PlainSearch.h"
+#include "support/ListLines.h"
 #include "text/Cp1251.h"
 
 namespace vr {
 namespace {
 
 using Lines = std::vector<std::string>;  // Windows-1251
-
-Lines LinesOf(const ListPane& pane) {
-    Lines lines;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i)
-        lines.emplace_back(pane.Line(i));
-    return lines;
-}
+using test::PaneLines;
 
 void Fill(ListPane& pane, const Lines& lines) {
     pane.Clear();
@@ -61,10 +56,10 @@ TEST(MatchPasses, LineOfAnOccurrenceStartingInsideALineBreak) {
     RunPasses(p, PlainFirstOccurrences);
     // An occurrence beginning at the LF of a line break lies in the line the break ends; a key
     // ending in CR runs into the next line break.
-    EXPECT_EQ(LinesOf(p.both),
+    EXPECT_EQ(PaneLines(p.both),
               (Lines{Utf8ToCp1251(" #   in1  in2     Нехороший человек:"), "1    1    1    \n\nX",
                      "2    2    2    \nX", "3    3    2    X\r", "4    4    3    B"}));
-    EXPECT_EQ(LinesOf(p.only1), (Lines{Utf8ToCp1251(" #   in1       Злоумышленик:")}));
+    EXPECT_EQ(PaneLines(p.only1), (Lines{Utf8ToCp1251(" #   in1       Злоумышленик:")}));
 }
 
 TEST(MatchPasses, KeyAtTheEndOfAFileTextWithoutLastBreak) {
@@ -73,8 +68,8 @@ TEST(MatchPasses, KeyAtTheEndOfAFileTextWithoutLastBreak) {
     p.list2.SetFileText("1    A\r\n2    B");
     ASSERT_EQ(p.list2.Text(), "1    A\r\n2    B");
     RunPasses(p, Indexed);
-    EXPECT_EQ(LinesOf(p.both), (Lines{Utf8ToCp1251(" #   in1  in2     Нехороший человек:"),
-                                      "1    1    2    B", "2    2    2     B"}));
+    EXPECT_EQ(PaneLines(p.both), (Lines{Utf8ToCp1251(" #   in1  in2     Нехороший человек:"),
+                                        "1    1    2    B", "2    2    2     B"}));
 }
 
 // The two passes written out plainly: std::string::find for the keys, and line breaks counted
@@ -236,9 +231,9 @@ TEST(MatchPassesDifferential, IndexAndPlainSearchGiveTheSamePanes) {
             Fill(p.list2, list2);
             ASSERT_EQ(p.list2.Text(), Joined(list2)) << "seed " << seed;
             RunPasses(p, find);
-            ASSERT_EQ(LinesOf(p.both), expected.both) << name << " seed " << seed;
-            ASSERT_EQ(LinesOf(p.only1), expected.only1) << name << " seed " << seed;
-            ASSERT_EQ(LinesOf(p.only2), expected.only2) << name << " seed " << seed;
+            ASSERT_EQ(PaneLines(p.both), expected.both) << name << " seed " << seed;
+            ASSERT_EQ(PaneLines(p.only1), expected.only1) << name << " seed " << seed;
+            ASSERT_EQ(PaneLines(p.only2), expected.only2) << name << " seed " << seed;
             ++checked;
         }
     }

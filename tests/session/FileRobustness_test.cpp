@@ -9,81 +9,30 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "MatchListsFixture.h"
 #include "session/Matching.h"
-#include "support/TempFolder.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TmpfsMount.h"
-#include "text/Cp1251.h"
 #include "text/FileIO.h"
 
-namespace vr {
+namespace vr::testing_match {
 namespace {
 
-namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;  // readable UTF-8; the panes hold Windows-1251
 using Clock = std::chrono::steady_clock;
-using test::Entries;
-
-const std::string kHeader3 = " #   in1  in2     Нехороший человек:";
-const std::string kHeader4 = " #   in1       Злоумышленик:";
-const std::string kHeader5 = " #   in2       Злоумышленик:";
-
-const Lines kList1 = {"1    195     Коваль Іван", "2    187     Шевчук Марія"};
-const Lines kList2 = {"1    201     Ткач Ольга", "2    195     Коваль Іван"};
-const Lines kBoth = {kHeader3, "1    1    2    195     Коваль Іван"};
-const Lines kOnly1 = {kHeader4, "1    2    187     Шевчук Марія"};
-const Lines kOnly2 = {kHeader5, "1    1    201     Ткач Ольга"};
 
 // Earlier results, one known text per file.
 const std::string kOldBoth = "old both\r\n";
 const std::string kOldOnly1 = "old only 1\r\n";
 const std::string kOldOnly2 = "old only 2\r\n";
-
-void Fill(ListPane& pane, const Lines& lines) {
-    pane.Clear();
-    for (const std::string& line : lines) {
-        pane.Append(Utf8ToCp1251(line));
-    }
-}
-
-Lines LinesOf(const ListPane& pane) {
-    Lines lines;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
-        lines.push_back(Cp1251ToUtf8(pane.Line(i)));
-    }
-    return lines;
-}
-
-std::string FileBytes(const Lines& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += Utf8ToCp1251(line) + "\r\n";
-    }
-    return bytes;
-}
-
-fs::path ResultDir() {
-    return fs::current_path() / "Результаты поиска";
-}
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // 3,000 applicants of list 1 that list 2 does not hold: pane 4 then needs about 100 KB.
 Lines LongList() {
@@ -95,13 +44,8 @@ Lines LongList() {
     return lines;
 }
 
-class FileRobustness : public ::testing::Test {
+class FileRobustness : public MatchListsTest {
   protected:
-    void Run(const std::string& first = "A", const std::string& second = "B",
-             ByteSink* sink = nullptr) {
-        MatchLists(table_, Utf8ToCp1251(first), Utf8ToCp1251(second), ResultDir(), sink);
-    }
-
     // The message of the failure, or "" when the matching went through.
     std::string Failure(ByteSink* sink = nullptr) {
         try {
@@ -119,11 +63,6 @@ class FileRobustness : public ::testing::Test {
         Write(ResultDir() / "B --- A.txt", kOldOnly2);
     }
 
-    bool AnyBracketOpen() const {
-        return std::any_of(std::begin(panes_), std::end(panes_),
-                           [](const ListPane& p) { return p.InUpdate(); });
-    }
-
     // A later command with small lists goes through and replaces all three files.
     void ExpectALaterRunWorks() {
         Fill(panes_[0], kList1);
@@ -133,10 +72,6 @@ class FileRobustness : public ::testing::Test {
         EXPECT_EQ(Read(ResultDir() / "A --- B.txt"), FileBytes(kOnly1));
         EXPECT_EQ(Read(ResultDir() / "B --- A.txt"), FileBytes(kOnly2));
     }
-
-    test::ScratchFolder folder_;
-    ListPane panes_[5];
-    MatchPanes table_{panes_[0], panes_[1], panes_[2], panes_[3], panes_[4]};
 };
 
 // Writes each file for real until `room` bytes of it are written, then fails as a full disk
@@ -202,26 +137,18 @@ TEST_P(FullFileSystem, KeepsThePreviousFilesAndTheNextRunWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FullFileSystem,
-                         ::testing::Values(FullCase{"Tmpfs", true}, FullCase{"Injected", false}),
+                         ::testing::Values(FullCase{.name = "Tmpfs", .realFileSystem = true},
+                                           FullCase{.name = "Injected", .realFileSystem = false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileRobustness, ReadOnlyResultFolder) {
-    std::unique_ptr<test::TmpfsMount> mount;
-    std::string reason;
-    if (::geteuid() == 0) {
-        // Permission bits do not stop root; a read-only file system does.
-        mount = std::make_unique<test::TmpfsMount>(ResultDir(), "size=64k");
-        if (!mount->Mounted()) {
-            GTEST_SKIP() << "root, and no tmpfs to make read-only: " << mount->Error();
-        }
-        WriteOldResults();
-        ASSERT_TRUE(mount->SetReadOnly(true));
-        reason = "Read-only file system";
-    } else {
-        WriteOldResults();
-        fs::permissions(ResultDir(), fs::perms::owner_read | fs::perms::owner_exec);
-        reason = "Permission denied";
+    test::ReadOnlyFolder results(ResultDir());
+    if (!results.Possible()) {
+        GTEST_SKIP() << "root, and no tmpfs to make read-only: " << results.Error();
     }
+    WriteOldResults();
+    ASSERT_TRUE(results.SetReadOnly(true));
+    const std::string reason = results.OnTmpfs() ? "Read-only file system" : "Permission denied";
     Fill(panes_[0], kList1);
     Fill(panes_[1], kList2);
     EXPECT_EQ(Failure(), "Cannot create file \"" + fs::current_path().string() +
@@ -233,11 +160,7 @@ TEST_F(FileRobustness, ReadOnlyResultFolder) {
     EXPECT_EQ(Read(ResultDir() / "B --- A.txt"), kOldOnly2);
     EXPECT_FALSE(AnyBracketOpen());
 
-    if (mount) {
-        ASSERT_TRUE(mount->SetReadOnly(false));
-    } else {
-        fs::permissions(ResultDir(), fs::perms::owner_all);
-    }
+    ASSERT_TRUE(results.SetReadOnly(false));
     ExpectALaterRunWorks();
 }
 
@@ -303,22 +226,38 @@ struct ListFileCase {
 };
 
 const ListFileCase kListFileCases[] = {
-    {"Folder", [](const fs::path& at) { fs::create_directory(at); }, "", "Is a directory"},
-    {"LinkToAFolder",
-     [](const fs::path& at) {
-         fs::create_directory(at.parent_path() / "lists");
-         fs::create_directory_symlink("lists", at);
-     },
-     "", "Is a directory"},
-    {"LinkToDevNull", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }, "", ""},
-    {"DanglingLink", [](const fs::path& at) { fs::create_symlink("nowhere.txt", at); }, "",
-     "No such file or directory"},
-    {"LinkLoop", [](const fs::path& at) { fs::create_symlink(at.filename(), at); }, "",
-     "Too many levels of symbolic links"},
-    {"PipeWithoutWriter", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, "",
-     ""},
-    {"EndlessDevice", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "",
-     "File too large"},
+    {.name = "Folder",
+     .make = [](const fs::path& at) { fs::create_directory(at); },
+     .content = "",
+     .reason = "Is a directory"},
+    {.name = "LinkToAFolder",
+     .make =
+         [](const fs::path& at) {
+             fs::create_directory(at.parent_path() / "lists");
+             fs::create_directory_symlink("lists", at);
+         },
+     .content = "",
+     .reason = "Is a directory"},
+    {.name = "LinkToDevNull",
+     .make = [](const fs::path& at) { fs::create_symlink("/dev/null", at); },
+     .content = "",
+     .reason = ""},
+    {.name = "DanglingLink",
+     .make = [](const fs::path& at) { fs::create_symlink("nowhere.txt", at); },
+     .content = "",
+     .reason = "No such file or directory"},
+    {.name = "LinkLoop",
+     .make = [](const fs::path& at) { fs::create_symlink(at.filename(), at); },
+     .content = "",
+     .reason = "Too many levels of symbolic links"},
+    {.name = "PipeWithoutWriter",
+     .make = [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+     .content = "",
+     .reason = ""},
+    {.name = "EndlessDevice",
+     .make = [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+     .content = "",
+     .reason = "File too large"},
 };
 
 class ListFiles : public FileRobustness, public ::testing::WithParamInterface<ListFileCase> {};
@@ -369,4 +308,4 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ListFiles, ::testing::ValuesIn(kListFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace vr
+}  // namespace vr::testing_match

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "text/Cp1251.h"
+#include "support/ListLines.h"
 
 namespace vr {
 namespace {
 
-std::string W(const std::string& utf8) {
-    return Utf8ToCp1251(utf8);
-}
+using test::CountingListener;
+using test::PaneLines;
+using test::W;
 
 // Two rows; the second score cell is highlighted as the site marks budget places.
 const std::string kWorkedExamplePage =
@@ -23,24 +23,6 @@ const std::string kWorkedExamplePage =
     "<tr><td>2</td><td>Дем'яненко Олег Іванович</td><td style=\"background:#5f5\">190</td>"
     "<td>A</td><td>B</td><td>C</td><td>D</td><td>E</td><td>F</td><td>G</td></tr>"
     "\r\n</tbody></table></body></html>";
-
-class CountingListener : public PaneListener {
-  public:
-    void PaneContentChanged() override { ++changed; }
-    void PaneUpdateEnded() override { ++ended; }
-    void PaneCaretReset() override {}
-
-    int changed = 0;
-    int ended = 0;
-};
-
-std::vector<std::string> Lines(const ListPane& pane) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
-        lines.emplace_back(pane.Line(i));
-    }
-    return lines;
-}
 
 TEST(LoadListFromUrlTest, FillsThePaneInOneBracket) {
     ListPane pane;
@@ -85,7 +67,7 @@ TEST(LoadListFromUrlTest, FailedFetchLeavesThePaneAlone) {
         throw std::runtime_error("no page");
     };
     EXPECT_THROW(LoadListFromUrl(pane, "http://abit.example/x", fetch), std::runtime_error);
-    EXPECT_EQ(Lines(pane), (std::vector<std::string>{"old 1", "old 2"}));
+    EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{"old 1", "old 2"}));
     EXPECT_EQ(listener.ended, 0);
     EXPECT_EQ(listener.changed, 0);
     EXPECT_FALSE(pane.InUpdate());

@@ -9,6 +9,7 @@
 
 #include "MatchListsFixture.h"
 #include "session/Matching.h"
+#include "support/MessageOf.h"
 #include "text/FileIO.h"
 
 namespace vr::testing_match {
@@ -20,13 +21,9 @@ TEST_F(MatchListsTest, ResultFolderThatCannotBeMadeFailsAtTheFirstFile) {
     Fill(panes_[1], kList2);
     Fill(panes_[3], {"old 4"});
     Fill(panes_[4], {"old 5"});
-    try {
-        Run();
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + fs::current_path().string() +
-                                             "/Результаты поиска/A AND B.txt\". Not a directory");
-    }
+    EXPECT_EQ(test::MessageOf<FileError>([&] { Run(); }),
+              "Cannot create file \"" + fs::current_path().string() +
+                  "/Результаты поиска/A AND B.txt\". Not a directory");
     EXPECT_EQ(LinesOf(panes_[2]), kBoth);
     EXPECT_EQ(LinesOf(panes_[3]), (Lines{"old 4"}));
     EXPECT_EQ(LinesOf(panes_[4]), (Lines{"old 5"}));
@@ -44,13 +41,9 @@ TEST_F(MatchListsTest, ReadOnlyResultFolderFailsAtTheFirstFile) {
     fs::permissions(ResultDir(), fs::perms::owner_read | fs::perms::owner_exec);
     Fill(panes_[0], kList1);
     Fill(panes_[1], kList2);
-    try {
-        Run();
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + fs::current_path().string() +
-                                             "/Результаты поиска/A AND B.txt\". Permission denied");
-    }
+    EXPECT_EQ(test::MessageOf<FileError>([&] { Run(); }),
+              "Cannot create file \"" + fs::current_path().string() +
+                  "/Результаты поиска/A AND B.txt\". Permission denied");
     EXPECT_FALSE(AnyBracketOpen());
     EXPECT_FALSE(AnyCaretReset());
 }
@@ -90,12 +83,7 @@ TEST_F(MatchListsTest, WriteFailureKeepsEarlierFilesAndThePreviousFile) {
     Fill(panes_[3], {"old 4"});
     Fill(panes_[4], {"old 5"});
     FailingSink sink(2, 10);
-    try {
-        Run("A", "B", &sink);
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Stream write error");
-    }
+    EXPECT_EQ(test::MessageOf<FileError>([&] { Run("A", "B", &sink); }), "Stream write error");
     EXPECT_EQ(Entries(ResultDir()), (std::vector<std::string>{"A --- B.txt", "A AND B.txt"}));
     EXPECT_EQ(Read(ResultDir() / "A AND B.txt"), FileBytes(kBoth));
     EXPECT_EQ(Read(ResultDir() / "A --- B.txt"), "previous bytes");

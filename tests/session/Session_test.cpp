@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FakePages;
-using test::Lines;
+using test::PaneLines;
 using test::W;
 
 std::string ReadFile(const fs::path& path) {
@@ -70,8 +70,8 @@ class SessionTest : public ::testing::Test {
     }
     std::vector<std::vector<std::string>> AllLines() const {
         const PaneSet& p = session.Panes();
-        return {Lines(p.list1), Lines(p.list2), Lines(p.both), Lines(p.onlyFirst),
-                Lines(p.onlySecond)};
+        return {PaneLines(p.list1), PaneLines(p.list2), PaneLines(p.both), PaneLines(p.onlyFirst),
+                PaneLines(p.onlySecond)};
     }
 
     FakePages pages;
@@ -322,7 +322,7 @@ TEST_F(SessionTest, ListFromFileFillsTheRowsPaneAndLeavesThePlaces) {
     std::ofstream(dir.path() / "in2.txt", std::ios::binary)
         << W("1. Бондар Олена Петрівна 190\r\n2. Лис Олег Іванович 187.25\r\n");
     session.ListFromFile(Side::Second, kListFile2);
-    EXPECT_EQ(Lines(session.Panes().list2),
+    EXPECT_EQ(PaneLines(session.Panes().list2),
               (std::vector<std::string>{W("1    190    Бондар Олена Петрівна"),
                                         W("2    187.25 Лис Олег Іванович")}));
     EXPECT_EQ(PlacesOf(session, Side::Second), std::pair(130, 40));
@@ -336,7 +336,7 @@ TEST_F(SessionTest, ListFromFileFillsTheRowsPaneAndLeavesThePlaces) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + (dir.path() / "in1.txt").string() +
                                              "\". No such file or directory");
     }
-    EXPECT_EQ(Lines(session.Panes().list1), std::vector<std::string>{"kept"});
+    EXPECT_EQ(PaneLines(session.Panes().list1), std::vector<std::string>{"kept"});
 }
 
 TEST_F(SessionTest, OperandsNameATitleOrAPage) {
@@ -368,7 +368,7 @@ TEST_F(SessionTest, OperandsNameATitleOrAPage) {
         StartWith(test::NumberedRows(40));
         session.ListFromOperand(Side::Second, W(c.operand));
         EXPECT_EQ(pages.requests, std::vector<std::string>{c.request});
-        EXPECT_EQ(Lines(session.Panes().list2), std::vector<std::string>{W(c.line)});
+        EXPECT_EQ(PaneLines(session.Panes().list2), std::vector<std::string>{W(c.line)});
         EXPECT_EQ(session.Row(Side::Second).text, W(c.operand));
         EXPECT_EQ(PlacesOf(session, Side::Second), c.places);
     }
@@ -386,7 +386,7 @@ TEST_F(SessionTest, AnOperandThatIsNoTitleIsNeverFetched) {
                   "it: \"Спеціальність 4 (Факультет 4)\".");
     }
     EXPECT_TRUE(pages.requests.empty());
-    EXPECT_EQ(Lines(session.Panes().list1), std::vector<std::string>{"kept"});
+    EXPECT_EQ(PaneLines(session.Panes().list1), std::vector<std::string>{"kept"});
 }
 
 // --- cross-matching ---

@@ -6,17 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "text/Cp1251.h"
+#include "support/ListLines.h"
 #include "text/IntConvert.h"
 
 namespace vr {
 namespace {
 
-const std::string kRoot = "http://abit.example";
+using test::W;
 
-std::string W(const std::string& utf8) {
-    return Utf8ToCp1251(utf8);
-}
+const std::string kRoot = "http://abit.example";
 
 struct Entry {
     std::string url;    // UTF-8
@@ -61,104 +59,145 @@ std::string NumberPage(const std::string& total, const std::string& budget) {
     return Table(Row("/n.html", "N", total, budget));
 }
 
-const Entry kEntry0{kRoot + "/2010/p101.html", "Прикладна математика (Фізико-математичний)", 120,
-                    45};
+const Entry kEntry0{.url = kRoot + "/2010/p101.html",
+                    .title = "Прикладна математика (Фізико-математичний)",
+                    .total = 120,
+                    .budget = 45};
 
 const std::vector<CatalogueCase> kCases = {
-    {"WorkedExample",
-     WorkedPage("25"),
-     "",
-     {kEntry0, {kRoot + "/2010/p102.html", " (Історія</a>)", 60, 25}}},
-    {"WorkedExampleBudgetError",
-     WorkedPage("-"),
-     "'-' is not a valid integer value",
-     {kEntry0, {kRoot + "/2010/p102.html", " (Історія</a>)", 60, 0}}},
-    {"LinkWithFurtherAttribute",
-     Table("<tr><td><a href=\"./p7.html\" title=\"Сторінка\">Хімія</a><br>Факультет: "
-           "Хімічний</td><td>10</td><td>4</td><td>1</td></tr>"),
-     "",
-     {{kRoot + "/2010/p7.html\" title=\"Сторінка", "Хімія (Хімічний)", 10, 4}}},
-    {"MarkerTwice",
-     Table(Row("/m.html", "Фізика</a><br>Факультет: Фізичний</a><br>Факультет: Другий", "5", "2")),
-     "",
-     {{kRoot + "/2010/m.html", "Фізика (Фізичний</a><br>Факультет: Другий)", 5, 2}}},
-    {"MarkerCompletedByInsertedBlank",
-     Table(Row("/m.html", "А</a><br>Факультет:</a><br>Факультет: Б", "5", "2")),
-     "",
-     {{kRoot + "/2010/m.html", "А(</a><br>Факультет: Б)", 5, 2}}},
-    {"LeadingBlankInNumber",
-     NumberPage(" 120", "7"),
-     "",
-     {{kRoot + "/2010/n.html", " (N)", 120, 7}}},
-    {"MinusFive", NumberPage("-5", "+8"), "", {{kRoot + "/2010/n.html", " (N)", -5, 8}}},
-    {"DollarHex", NumberPage("$1F", "0x10"), "", {{kRoot + "/2010/n.html", " (N)", 31, 16}}},
-    {"Int32Limits",
-     NumberPage("2147483647", "-2147483648"),
-     "",
-     {{kRoot + "/2010/n.html", " (N)", 2147483647, -2147483647 - 1}}},
-    {"TrailingBlankInTotal",
-     NumberPage("120 ", "7"),
-     "'120 ' is not a valid integer value",
-     {{kRoot + "/2010/n.html", " (N)", 0, 0}}},
-    {"EmptyTotal",
-     NumberPage("", "7"),
-     "'' is not a valid integer value",
-     {{kRoot + "/2010/n.html", " (N)", 0, 0}}},
-    {"LoneMinusTotal",
-     NumberPage("-", "7"),
-     "'-' is not a valid integer value",
-     {{kRoot + "/2010/n.html", " (N)", 0, 0}}},
-    {"TotalTooLarge",
-     NumberPage("2147483648", "7"),
-     "'2147483648' is not a valid integer value",
-     {{kRoot + "/2010/n.html", " (N)", 0, 0}}},
-    {"CyrillicBudgetQuotedAsUtf8",
-     NumberPage("3", "сто"),
-     "'сто' is not a valid integer value",
-     {{kRoot + "/2010/n.html", " (N)", 3, 0}}},
-    {"NoTableEnd", "<tbody>\n" + kRow1 + "\n</table>", "", {}},
-    {"NoTableStartButTableEnd",
-     "<table>\n" + kRow1 + "\n</tbody>\n" + Row("/after.html", "Після", "1", "1"),
-     "",
-     {kEntry0}},
-    {"NotACatalogue", "<html><body>Сторінку не знайдено</body></html>", "", {}},
-    {"EqualTitles",
-     Table(Row("/a.html", "Право</a><br>Факультет: Юридичний", "30", "10") +
-           Row("/b.html", "Право</a><br>Факультет: Юридичний", "20", "5")),
-     "",
-     {{kRoot + "/2010/a.html", "Право (Юридичний)", 30, 10},
-      {kRoot + "/2010/b.html", "Право (Юридичний)", 20, 5}}},
-    {"ThreeCellsBeforeNextRow",
-     Table("<tr><td><a href=\"./a.html\">Мова</td><td>30</td><td>10</td></tr>\n" +
-           Row("/b.html", "Біологія", "20", "5")),
-     "'10</td></tr>\n<tr><td><a href=\"./b.html\">Біологія' is not a valid integer value",
-     {{kRoot + "/2010/a.html", " (Мова)", 30, 0}}},
-    {"ThreeCellsInLastRow",
-     Table(Row("/a.html", "Мова", "30", "10") +
-           "<tr><td><a href=\"./b.html\">Біологія</td><td>20</td><td>5</td></tr>\n"),
-     "'' is not a valid integer value",
-     {{kRoot + "/2010/a.html", " (Мова)", 30, 10}, {kRoot + "/2010/b.html", " (Біологія)", 20, 0}}},
+    {.name = "WorkedExample",
+     .page = WorkedPage("25"),
+     .error = "",
+     .entries = {kEntry0,
+                 {.url = kRoot + "/2010/p102.html",
+                  .title = " (Історія</a>)",
+                  .total = 60,
+                  .budget = 25}}},
+    {.name = "WorkedExampleBudgetError",
+     .page = WorkedPage("-"),
+     .error = "'-' is not a valid integer value",
+     .entries =
+         {kEntry0,
+          {.url = kRoot + "/2010/p102.html", .title = " (Історія</a>)", .total = 60, .budget = 0}}},
+    {.name = "LinkWithFurtherAttribute",
+     .page = Table("<tr><td><a href=\"./p7.html\" title=\"Сторінка\">Хімія</a><br>Факультет: "
+                   "Хімічний</td><td>10</td><td>4</td><td>1</td></tr>"),
+     .error = "",
+     .entries = {{.url = kRoot + "/2010/p7.html\" title=\"Сторінка",
+                  .title = "Хімія (Хімічний)",
+                  .total = 10,
+                  .budget = 4}}},
+    {.name = "MarkerTwice",
+     .page = Table(
+         Row("/m.html", "Фізика</a><br>Факультет: Фізичний</a><br>Факультет: Другий", "5", "2")),
+     .error = "",
+     .entries = {{.url = kRoot + "/2010/m.html",
+                  .title = "Фізика (Фізичний</a><br>Факультет: Другий)",
+                  .total = 5,
+                  .budget = 2}}},
+    {.name = "MarkerCompletedByInsertedBlank",
+     .page = Table(Row("/m.html", "А</a><br>Факультет:</a><br>Факультет: Б", "5", "2")),
+     .error = "",
+     .entries = {{.url = kRoot + "/2010/m.html",
+                  .title = "А(</a><br>Факультет: Б)",
+                  .total = 5,
+                  .budget = 2}}},
+    {.name = "LeadingBlankInNumber",
+     .page = NumberPage(" 120", "7"),
+     .error = "",
+     .entries = {{.url = kRoot + "/2010/n.html", .title = " (N)", .total = 120, .budget = 7}}},
+    {.name = "MinusFive",
+     .page = NumberPage("-5", "+8"),
+     .error = "",
+     .entries = {{.url = kRoot + "/2010/n.html", .title = " (N)", .total = -5, .budget = 8}}},
+    {.name = "DollarHex",
+     .page = NumberPage("$1F", "0x10"),
+     .error = "",
+     .entries = {{.url = kRoot + "/2010/n.html", .title = " (N)", .total = 31, .budget = 16}}},
+    {.name = "Int32Limits",
+     .page = NumberPage("2147483647", "-2147483648"),
+     .error = "",
+     .entries = {{.url = kRoot + "/2010/n.html",
+                  .title = " (N)",
+                  .total = 2147483647,
+                  .budget = -2147483647 - 1}}},
+    {.name = "TrailingBlankInTotal",
+     .page = NumberPage("120 ", "7"),
+     .error = "'120 ' is not a valid integer value",
+     .entries = {{.url = kRoot + "/2010/n.html", .title = " (N)", .total = 0, .budget = 0}}},
+    {.name = "EmptyTotal",
+     .page = NumberPage("", "7"),
+     .error = "'' is not a valid integer value",
+     .entries = {{.url = kRoot + "/2010/n.html", .title = " (N)", .total = 0, .budget = 0}}},
+    {.name = "LoneMinusTotal",
+     .page = NumberPage("-", "7"),
+     .error = "'-' is not a valid integer value",
+     .entries = {{.url = kRoot + "/2010/n.html", .title = " (N)", .total = 0, .budget = 0}}},
+    {.name = "TotalTooLarge",
+     .page = NumberPage("2147483648", "7"),
+     .error = "'2147483648' is not a valid integer value",
+     .entries = {{.url = kRoot + "/2010/n.html", .title = " (N)", .total = 0, .budget = 0}}},
+    {.name = "CyrillicBudgetQuotedAsUtf8",
+     .page = NumberPage("3", "сто"),
+     .error = "'сто' is not a valid integer value",
+     .entries = {{.url = kRoot + "/2010/n.html", .title = " (N)", .total = 3, .budget = 0}}},
+    {.name = "NoTableEnd", .page = "<tbody>\n" + kRow1 + "\n</table>", .error = "", .entries = {}},
+    {.name = "NoTableStartButTableEnd",
+     .page = "<table>\n" + kRow1 + "\n</tbody>\n" + Row("/after.html", "Після", "1", "1"),
+     .error = "",
+     .entries = {kEntry0}},
+    {.name = "NotACatalogue",
+     .page = "<html><body>Сторінку не знайдено</body></html>",
+     .error = "",
+     .entries = {}},
+    {.name = "EqualTitles",
+     .page = Table(Row("/a.html", "Право</a><br>Факультет: Юридичний", "30", "10") +
+                   Row("/b.html", "Право</a><br>Факультет: Юридичний", "20", "5")),
+     .error = "",
+     .entries =
+         {{.url = kRoot + "/2010/a.html", .title = "Право (Юридичний)", .total = 30, .budget = 10},
+          {.url = kRoot + "/2010/b.html", .title = "Право (Юридичний)", .total = 20, .budget = 5}}},
+    {.name = "ThreeCellsBeforeNextRow",
+     .page = Table("<tr><td><a href=\"./a.html\">Мова</td><td>30</td><td>10</td></tr>\n" +
+                   Row("/b.html", "Біологія", "20", "5")),
+     .error = "'10</td></tr>\n<tr><td><a href=\"./b.html\">Біологія' is not a valid integer value",
+     .entries = {{.url = kRoot + "/2010/a.html", .title = " (Мова)", .total = 30, .budget = 0}}},
+    {.name = "ThreeCellsInLastRow",
+     .page = Table(Row("/a.html", "Мова", "30", "10") +
+                   "<tr><td><a href=\"./b.html\">Біологія</td><td>20</td><td>5</td></tr>\n"),
+     .error = "'' is not a valid integer value",
+     .entries =
+         {{.url = kRoot + "/2010/a.html", .title = " (Мова)", .total = 30, .budget = 10},
+          {.url = kRoot + "/2010/b.html", .title = " (Біологія)", .total = 20, .budget = 0}}},
     // The broken row's searches start over from the table's beginning; the walk must stop
     // there instead of reading the rows again without end.
-    {"RowStartWithoutLinkEnd",
-     "<tbody><tr><td><a href=\"./a.html\">А</a></td><td>1</td><td>2</td><td>3</td></tr>"
-     "<tr><td><a href=\".broken</td><td>4</td><td>5</td><td>6</td></tr></tbody>",
-     "",
-     {{kRoot + "/2010/a.html", " (А</a>)", 1, 2},
-      {kRoot + "/2010", " (tbody><tr><td><a href=\"./a.html\">А</a>)", 1, 2}}},
-    {"RowWithoutAnySeparatorAfterIt",
-     "<tbody><tr><td><a href=\"./a.html\">А</a></td><td>1</td><td>2</td><td>3</td></tr>"
-     "<tr><td><a href=\"./b.html\">Б</a></tbody>",
-     "'tr><td><a href=\"./a.html\">А</a>' is not a valid integer value",
-     {{kRoot + "/2010/a.html", " (А</a>)", 1, 2}, {kRoot + "/2010/b.html", " ()", 0, 0}}},
-    {"RowStartAtTheVeryEnd",
-     "<tbody><tr><td><a href=\".</tbody>",
-     "'' is not a valid integer value",
-     {{kRoot + "/2010", " ()", 0, 0}}},
-    {"LineBreaksInFirstCell",
-     Table(Row("/l.html", "Інженерія\r\nпрограмного\nзабезпечення</a><br>Факультет: ІТ", "9", "3")),
-     "",
-     {{kRoot + "/2010/l.html", "Інженерія\r\nпрограмного\nзабезпечення (ІТ)", 9, 3}}},
+    {.name = "RowStartWithoutLinkEnd",
+     .page = "<tbody><tr><td><a href=\"./a.html\">А</a></td><td>1</td><td>2</td><td>3</td></tr>"
+             "<tr><td><a href=\".broken</td><td>4</td><td>5</td><td>6</td></tr></tbody>",
+     .error = "",
+     .entries = {{.url = kRoot + "/2010/a.html", .title = " (А</a>)", .total = 1, .budget = 2},
+                 {.url = kRoot + "/2010",
+                  .title = " (tbody><tr><td><a href=\"./a.html\">А</a>)",
+                  .total = 1,
+                  .budget = 2}}},
+    {.name = "RowWithoutAnySeparatorAfterIt",
+     .page = "<tbody><tr><td><a href=\"./a.html\">А</a></td><td>1</td><td>2</td><td>3</td></tr>"
+             "<tr><td><a href=\"./b.html\">Б</a></tbody>",
+     .error = "'tr><td><a href=\"./a.html\">А</a>' is not a valid integer value",
+     .entries = {{.url = kRoot + "/2010/a.html", .title = " (А</a>)", .total = 1, .budget = 2},
+                 {.url = kRoot + "/2010/b.html", .title = " ()", .total = 0, .budget = 0}}},
+    {.name = "RowStartAtTheVeryEnd",
+     .page = "<tbody><tr><td><a href=\".</tbody>",
+     .error = "'' is not a valid integer value",
+     .entries = {{.url = kRoot + "/2010", .title = " ()", .total = 0, .budget = 0}}},
+    {.name = "LineBreaksInFirstCell",
+     .page = Table(
+         Row("/l.html", "Інженерія\r\nпрограмного\nзабезпечення</a><br>Факультет: ІТ", "9", "3")),
+     .error = "",
+     .entries = {{.url = kRoot + "/2010/l.html",
+                  .title = "Інженерія\r\nпрограмного\nзабезпечення (ІТ)",
+                  .total = 9,
+                  .budget = 3}}},
 };
 
 class CatalogueTest : public testing::TestWithParam<CatalogueCase> {};
@@ -201,7 +240,7 @@ TEST(ParseCatalogueTest, FacultyMarkerIsMatchedInWindows1251) {
 }
 
 TEST(ParseCatalogueTest, RowsSetTheLengthOfEntriesGivenNonEmpty) {
-    TSource entries(3, TSourceSingle{"old", "old", 7, 7});
+    TSource entries(3, TSourceSingle{.Url = "old", .Title = "old", .Total = 7, .Budget = 7});
     std::int32_t count = 0;
     EXPECT_THROW(ParseCatalogue(NumberPage("12", "x"), kRoot, count, entries), ConvertError);
     EXPECT_EQ(count, 1);
@@ -237,7 +276,7 @@ TEST(LoadSourcesTest, FailedFetchTouchesNothing) {
         throw std::runtime_error("no page");
     };
     std::int32_t count = 5;
-    TSource entries(1, TSourceSingle{"u", "t", 1, 2});
+    TSource entries(1, TSourceSingle{.Url = "u", .Title = "t", .Total = 1, .Budget = 2});
     EXPECT_THROW(LoadSources(count, entries, kRoot + "/x", kRoot, fetch), std::runtime_error);
     EXPECT_EQ(count, 5);
     ASSERT_EQ(entries.size(), 1u);

@@ -9,6 +9,7 @@
 
 #include "site/HttpClient.h"
 #include "support/HttpTestKit.h"
+#include "support/MessageOf.h"
 #include "support/ScriptedServer.h"
 
 namespace vr {
@@ -18,6 +19,7 @@ using namespace std::chrono_literals;
 using test::Answer;
 using test::Close;
 using test::ExpectedRequest;
+using test::MessageOf;
 using test::ScriptedServer;
 using test::Send;
 using test::TestLimits;
@@ -181,14 +183,9 @@ TEST(HttpSession, RelativeAddressesFollowThePreviousRequest) {
 
 TEST(HttpSession, RelativeAddressWithoutPreviousRequestFails) {
     HttpClient client(TestLimits());
-    try {
-        client.FetchPage("/2010/b.html");
-        ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot load page \"/2010/b.html\": the address names no host and no page was "
-                  "loaded before");
-    }
+    EXPECT_EQ(MessageOf<std::runtime_error>([&] { client.FetchPage("/2010/b.html"); }),
+              "Cannot load page \"/2010/b.html\": the address names no host and no page was "
+              "loaded before");
 }
 
 // Sets environment variables for one test and puts the old values back.

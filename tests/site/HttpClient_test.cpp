@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "support/HttpTestKit.h"
+#include "support/MessageOf.h"
 #include "support/ScriptedServer.h"
 #include "text/Cp1251.h"
 
@@ -18,6 +19,7 @@ using namespace std::chrono_literals;
 using test::Answer;
 using test::Close;
 using test::ExpectedRequest;
+using test::MessageOf;
 using test::Pause;
 using test::Reply;
 using test::Reset;
@@ -46,158 +48,167 @@ struct FetchCase {
 const std::string kOk = "HTTP/1.1 200 OK\r\n";
 
 const FetchCase kFetchCases[] = {
-    {"EveryByteValueUnchanged",
-     {{Send(Answer("200 OK", AllByteValues() + AllByteValues()))}},
-     {},
-     AllByteValues() + AllByteValues(),
-     "",
-     1,
-     1},
-    {"ChunkFramingRemoved",
-     {{Send(kOk + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n")}},
-     {},
-     "hello world",
-     "",
-     1,
-     1},
-    {"BodyEndsWhenServerCloses",
-     {{Send(kOk + "\r\nuntil close"), Close()}},
-     {},
-     "until close",
-     "",
-     1,
-     1},
-    {"AnswerInSmallPieces",
-     {test::InPieces(Answer("200 OK", "pieces of a page", {"X-Note: split"}), 3, 2ms)},
-     {},
-     "pieces of a page",
-     "",
-     1,
-     1},
-    {"CloseBeforeAnnouncedLengthKeepsWhatArrived",
-     {{Send(kOk + "Content-Length: 1000\r\n\r\n" + std::string(600, 'x')), Close()}},
-     {},
-     std::string(600, 'x'),
-     "",
-     1,
-     1},
-    {"ResetMidBodyKeepsWhatArrived",
-     {{Send(kOk + "Content-Length: 1000\r\n\r\n" + std::string(300, 'y')), Pause(100ms), Reset()}},
-     {},
-     std::string(300, 'y'),
-     "",
-     1,
-     1},
-    {"ChunkCutShortKeepsWhatArrived",
-     {{Send(kOk + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n9\r\nwor"), Pause(100ms),
-       Close()}},
-     {},
-     "hellowor",
-     "",
-     1,
-     1},
-    {"StalledBodyKeepsWhatArrived",
-     {{Send(kOk + "Content-Length: 100\r\n\r\n0123456789"), Pause(20s)}},
-     {},
-     "0123456789",
-     "",
-     1,
-     1},
-    {"EmptyBodiesFetchedAgainOnTheSameConnection",
-     {{Send(Answer("200 OK", ""))},
-      {Send("HTTP/1.1 204 No Content\r\n\r\n")},
-      {Send(Answer("200 OK", "page"))}},
-     {},
-     "page",
-     "",
-     3,
-     1},
-    {"NothingBeforeCloseFetchedAgain",
-     {{Send(kOk + "\r\n"), Close()}, {Send(Answer("200 OK", "page"))}},
-     {},
-     "page",
-     "",
-     2,
-     2},
-    {"ContinuePassedOver",
-     {{Send("HTTP/1.1 100 Continue\r\n\r\n" + Answer("200 OK", "page"))}},
-     {},
-     "page",
-     "",
-     1,
-     1},
-    {"RedirectNotFollowed",
-     {},
-     {Send(Answer("301 Moved Permanently", "moved", {"Location: /moved.html"}))},
-     "",
-     "redirect to /moved.html not followed",
-     3,
-     3},
-    {"RedirectFailsOnlyItsAttempt",
-     {{Send(Answer("302 Found", "moved", {"Location: http://127.0.0.1:1/moved.html"}))},
-      {Send(Answer("200 OK", "page"))}},
-     {},
-     "page",
-     "",
-     2,
-     2},
-    {"LocationOnSuccessIsARedirect",
-     {},
-     {Send(Answer("200 OK", "page", {"Location: /elsewhere.html"}))},
-     "",
-     "redirect to /elsewhere.html not followed",
-     3,
-     3},
-    {"RedirectWithoutLocation",
-     {},
-     {Send(Answer("303 See Other", "x"))},
-     "",
-     "the server answered 303 See Other",
-     3,
-     3},
-    {"NotFoundTriedAgain",
-     {},
-     {Send(Answer("404 Not Found", "missing"))},
-     "",
-     "the server answered 404 Not Found",
-     3,
-     3},
-    {"NotModifiedFails",
-     {},
-     {Send("HTTP/1.1 304 Not Modified\r\n\r\n")},
-     "",
-     "the server answered 304 Not Modified",
-     3,
-     3},
-    {"FailingBodyNeverThePage",
-     {{Send(Answer("500 Internal Server Error", "oops"))}, {Send(Answer("200 OK", "page"))}},
-     {},
-     "page",
-     "",
-     2,
-     2},
-    {"EmptyEverywhereFails", {}, {Send(Answer("200 OK", ""))}, "", "the page is empty", 3, 1},
-    {"GarbageIsNotHttp",
-     {},
-     {Send("SSH-2.0-OpenSSH_9.2\r\n"), Close()},
-     "",
-     "the answer is not HTTP",
-     3,
-     3},
-    {"ClosedWithoutAnswer",
-     {},
-     {Close()},
-     "",
-     "the server closed the connection without answering",
-     3,
-     3},
-    {"HugeAnnouncedBodyFails",
-     {},
-     {Send(kOk + "Content-Length: 300000000\r\n\r\nabc")},
-     "",
-     "the page is larger than 256 MiB",
-     3,
-     3},
+    {.name = "EveryByteValueUnchanged",
+     .replies = {{Send(Answer("200 OK", AllByteValues() + AllByteValues()))}},
+     .afterwards = {},
+     .page = AllByteValues() + AllByteValues(),
+     .reason = "",
+     .requests = 1,
+     .connections = 1},
+    {.name = "ChunkFramingRemoved",
+     .replies = {{Send(
+         kOk + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n")}},
+     .afterwards = {},
+     .page = "hello world",
+     .reason = "",
+     .requests = 1,
+     .connections = 1},
+    {.name = "BodyEndsWhenServerCloses",
+     .replies = {{Send(kOk + "\r\nuntil close"), Close()}},
+     .afterwards = {},
+     .page = "until close",
+     .reason = "",
+     .requests = 1,
+     .connections = 1},
+    {.name = "AnswerInSmallPieces",
+     .replies = {test::InPieces(Answer("200 OK", "pieces of a page", {"X-Note: split"}), 3, 2ms)},
+     .afterwards = {},
+     .page = "pieces of a page",
+     .reason = "",
+     .requests = 1,
+     .connections = 1},
+    {.name = "CloseBeforeAnnouncedLengthKeepsWhatArrived",
+     .replies = {{Send(kOk + "Content-Length: 1000\r\n\r\n" + std::string(600, 'x')), Close()}},
+     .afterwards = {},
+     .page = std::string(600, 'x'),
+     .reason = "",
+     .requests = 1,
+     .connections = 1},
+    {.name = "ResetMidBodyKeepsWhatArrived",
+     .replies = {{Send(kOk + "Content-Length: 1000\r\n\r\n" + std::string(300, 'y')), Pause(100ms),
+                  Reset()}},
+     .afterwards = {},
+     .page = std::string(300, 'y'),
+     .reason = "",
+     .requests = 1,
+     .connections = 1},
+    {.name = "ChunkCutShortKeepsWhatArrived",
+     .replies = {{Send(kOk + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n9\r\nwor"),
+                  Pause(100ms), Close()}},
+     .afterwards = {},
+     .page = "hellowor",
+     .reason = "",
+     .requests = 1,
+     .connections = 1},
+    {.name = "StalledBodyKeepsWhatArrived",
+     .replies = {{Send(kOk + "Content-Length: 100\r\n\r\n0123456789"), Pause(20s)}},
+     .afterwards = {},
+     .page = "0123456789",
+     .reason = "",
+     .requests = 1,
+     .connections = 1},
+    {.name = "EmptyBodiesFetchedAgainOnTheSameConnection",
+     .replies = {{Send(Answer("200 OK", ""))},
+                 {Send("HTTP/1.1 204 No Content\r\n\r\n")},
+                 {Send(Answer("200 OK", "page"))}},
+     .afterwards = {},
+     .page = "page",
+     .reason = "",
+     .requests = 3,
+     .connections = 1},
+    {.name = "NothingBeforeCloseFetchedAgain",
+     .replies = {{Send(kOk + "\r\n"), Close()}, {Send(Answer("200 OK", "page"))}},
+     .afterwards = {},
+     .page = "page",
+     .reason = "",
+     .requests = 2,
+     .connections = 2},
+    {.name = "ContinuePassedOver",
+     .replies = {{Send("HTTP/1.1 100 Continue\r\n\r\n" + Answer("200 OK", "page"))}},
+     .afterwards = {},
+     .page = "page",
+     .reason = "",
+     .requests = 1,
+     .connections = 1},
+    {.name = "RedirectNotFollowed",
+     .replies = {},
+     .afterwards = {Send(Answer("301 Moved Permanently", "moved", {"Location: /moved.html"}))},
+     .page = "",
+     .reason = "redirect to /moved.html not followed",
+     .requests = 3,
+     .connections = 3},
+    {.name = "RedirectFailsOnlyItsAttempt",
+     .replies = {{Send(Answer("302 Found", "moved", {"Location: http://127.0.0.1:1/moved.html"}))},
+                 {Send(Answer("200 OK", "page"))}},
+     .afterwards = {},
+     .page = "page",
+     .reason = "",
+     .requests = 2,
+     .connections = 2},
+    {.name = "LocationOnSuccessIsARedirect",
+     .replies = {},
+     .afterwards = {Send(Answer("200 OK", "page", {"Location: /elsewhere.html"}))},
+     .page = "",
+     .reason = "redirect to /elsewhere.html not followed",
+     .requests = 3,
+     .connections = 3},
+    {.name = "RedirectWithoutLocation",
+     .replies = {},
+     .afterwards = {Send(Answer("303 See Other", "x"))},
+     .page = "",
+     .reason = "the server answered 303 See Other",
+     .requests = 3,
+     .connections = 3},
+    {.name = "NotFoundTriedAgain",
+     .replies = {},
+     .afterwards = {Send(Answer("404 Not Found", "missing"))},
+     .page = "",
+     .reason = "the server answered 404 Not Found",
+     .requests = 3,
+     .connections = 3},
+    {.name = "NotModifiedFails",
+     .replies = {},
+     .afterwards = {Send("HTTP/1.1 304 Not Modified\r\n\r\n")},
+     .page = "",
+     .reason = "the server answered 304 Not Modified",
+     .requests = 3,
+     .connections = 3},
+    {.name = "FailingBodyNeverThePage",
+     .replies = {{Send(Answer("500 Internal Server Error", "oops"))},
+                 {Send(Answer("200 OK", "page"))}},
+     .afterwards = {},
+     .page = "page",
+     .reason = "",
+     .requests = 2,
+     .connections = 2},
+    {.name = "EmptyEverywhereFails",
+     .replies = {},
+     .afterwards = {Send(Answer("200 OK", ""))},
+     .page = "",
+     .reason = "the page is empty",
+     .requests = 3,
+     .connections = 1},
+    {.name = "GarbageIsNotHttp",
+     .replies = {},
+     .afterwards = {Send("SSH-2.0-OpenSSH_9.2\r\n"), Close()},
+     .page = "",
+     .reason = "the answer is not HTTP",
+     .requests = 3,
+     .connections = 3},
+    {.name = "ClosedWithoutAnswer",
+     .replies = {},
+     .afterwards = {Close()},
+     .page = "",
+     .reason = "the server closed the connection without answering",
+     .requests = 3,
+     .connections = 3},
+    {.name = "HugeAnnouncedBodyFails",
+     .replies = {},
+     .afterwards = {Send(kOk + "Content-Length: 300000000\r\n\r\nabc")},
+     .page = "",
+     .reason = "the page is larger than 256 MiB",
+     .requests = 3,
+     .connections = 3},
 };
 
 class Fetch : public testing::TestWithParam<FetchCase> {};
@@ -210,12 +221,8 @@ TEST_P(Fetch, PageAndWire) {
     if (c.reason.empty()) {
         EXPECT_EQ(client.FetchPage(address), c.page);
     } else {
-        try {
-            client.FetchPage(address);
-            ADD_FAILURE() << "no failure";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot load page \"" + address + "\": " + c.reason);
-        }
+        EXPECT_EQ(MessageOf<std::runtime_error>([&] { client.FetchPage(address); }),
+                  "Cannot load page \"" + address + "\": " + c.reason);
     }
     const auto requests = server.Requests();
     EXPECT_EQ(static_cast<int>(requests.size()), c.requests);
@@ -234,14 +241,14 @@ TEST(HttpClient, TargetGoesOutAsWritten) {
         std::string sent;
     };
     const TargetCase cases[] = {
-        {"/page.html", "/page.html"},
-        {"/a b.html", "/a b.html"},
-        {"/\xC0\xE1\xFF.html?\xF1=\x80", "/\xC0\xE1\xFF.html?\xF1=\x80"},
-        {"/2010/./x/../y.html", "/2010/./x/../y.html"},
-        {"/x.html?id=5&q=a b#frag", "/x.html?id=5&q=a b"},
-        {"\\dir\\x.html", "/dir/x.html"},
-        {"", "/"},
-        {"?x=1", "/?x=1"},
+        {.written = "/page.html", .sent = "/page.html"},
+        {.written = "/a b.html", .sent = "/a b.html"},
+        {.written = "/\xC0\xE1\xFF.html?\xF1=\x80", .sent = "/\xC0\xE1\xFF.html?\xF1=\x80"},
+        {.written = "/2010/./x/../y.html", .sent = "/2010/./x/../y.html"},
+        {.written = "/x.html?id=5&q=a b#frag", .sent = "/x.html?id=5&q=a b"},
+        {.written = "\\dir\\x.html", .sent = "/dir/x.html"},
+        {.written = "", .sent = "/"},
+        {.written = "?x=1", .sent = "/?x=1"},
     };
     ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
     HttpClient client(TestLimits());
@@ -263,14 +270,10 @@ TEST(HttpClient, TargetWithLineBreakOrNulRefused) {
                                     std::string("/a\0b", 4)};
     const std::string shown[] = {"/a\r\nX-Injected: 1", "/a\nb", "/a\rb", "/a?b"};
     for (size_t i = 0; i < std::size(suffixes); ++i) {
-        try {
-            client.FetchPage(server.Root() + suffixes[i]);
-            ADD_FAILURE() << "no failure";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Cannot load page \"" + server.Root() + shown[i] +
-                          "\": the address holds a line break or a NUL character");
-        }
+        EXPECT_EQ(
+            MessageOf<std::runtime_error>([&] { client.FetchPage(server.Root() + suffixes[i]); }),
+            "Cannot load page \"" + server.Root() + shown[i] +
+                "\": the address holds a line break or a NUL character");
     }
     EXPECT_EQ(server.Requests().size(), 0u);
     EXPECT_EQ(server.Connections(), 0);
@@ -278,40 +281,26 @@ TEST(HttpClient, TargetWithLineBreakOrNulRefused) {
 
 TEST(HttpClient, AddressInMessageIsUtf8) {
     HttpClient client(TestLimits());
-    try {
-        client.FetchPage(Utf8ToCp1251("https://сайт.укр/списки/ї.html"));
-        ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot load page \"https://сайт.укр/списки/ї.html\": only http:// addresses "
-                  "can be loaded");
-    }
+    EXPECT_EQ(MessageOf<std::runtime_error>(
+                  [&] { client.FetchPage(Utf8ToCp1251("https://сайт.укр/списки/ї.html")); }),
+              "Cannot load page \"https://сайт.укр/списки/ї.html\": only http:// addresses "
+              "can be loaded");
 }
 
 TEST(HttpClient, ReasonPhraseInMessageIsUtf8) {
     ScriptedServer server({}, {Send(Answer(Utf8ToCp1251("404 Не знайдено"), "x"))});
     HttpClient client(TestLimits());
     const std::string address = server.Root() + "/page.html";
-    try {
-        client.FetchPage(address);
-        ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot load page \"" + address + "\": the server answered 404 Не знайдено");
-    }
+    EXPECT_EQ(MessageOf<std::runtime_error>([&] { client.FetchPage(address); }),
+              "Cannot load page \"" + address + "\": the server answered 404 Не знайдено");
 }
 
 TEST(HttpClient, HttpsFailsWithoutConnecting) {
     ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
     HttpClient client(TestLimits());
     const std::string address = "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
-    try {
-        client.FetchPage(address);
-        ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot load page \"" + address + "\": only http:// addresses can be loaded");
-    }
+    EXPECT_EQ(MessageOf<std::runtime_error>([&] { client.FetchPage(address); }),
+              "Cannot load page \"" + address + "\": only http:// addresses can be loaded");
     EXPECT_EQ(server.Connections(), 0);
 }
 

@@ -54,18 +54,26 @@ TEST(HttpExchange, Verdicts) {
         std::string reason;
     };
     const Case cases[] = {
-        {{"HTTP/1.1 204 No Content\r\n", "\r\n"}, true, ""},
-        {{"HTTP/1.1 299 Odd\r\n", "\r\n"}, true, ""},
-        {{"HTTP/1.0 404 Not Found\r\n", "\r\n"}, false, "the server answered 404 Not Found"},
-        {{"HTTP/1.1 407\r\n", "\r\n"}, false, "the server answered 407"},
-        {{"HTTP/1.1 304 Not Modified\r\n", "\r\n"}, false, "the server answered 304 Not Modified"},
-        {{"HTTP/1.1 302 Found\r\n", "location:\t/x.html \r\n", "\r\n"},
-         false,
-         "redirect to /x.html not followed"},
-        {{"HTTP/1.1 201 Created\r\n", "Location: /new\r\n", "\r\n"},
-         false,
-         "redirect to /new not followed"},
-        {{"HTTP/1.1 200 OK\r\n", "Location: \r\n", "\r\n"}, true, ""},
+        {.lines = {"HTTP/1.1 204 No Content\r\n", "\r\n"}, .succeeded = true, .reason = ""},
+        {.lines = {"HTTP/1.1 299 Odd\r\n", "\r\n"}, .succeeded = true, .reason = ""},
+        {.lines = {"HTTP/1.0 404 Not Found\r\n", "\r\n"},
+         .succeeded = false,
+         .reason = "the server answered 404 Not Found"},
+        {.lines = {"HTTP/1.1 407\r\n", "\r\n"},
+         .succeeded = false,
+         .reason = "the server answered 407"},
+        {.lines = {"HTTP/1.1 304 Not Modified\r\n", "\r\n"},
+         .succeeded = false,
+         .reason = "the server answered 304 Not Modified"},
+        {.lines = {"HTTP/1.1 302 Found\r\n", "location:\t/x.html \r\n", "\r\n"},
+         .succeeded = false,
+         .reason = "redirect to /x.html not followed"},
+        {.lines = {"HTTP/1.1 201 Created\r\n", "Location: /new\r\n", "\r\n"},
+         .succeeded = false,
+         .reason = "redirect to /new not followed"},
+        {.lines = {"HTTP/1.1 200 OK\r\n", "Location: \r\n", "\r\n"},
+         .succeeded = true,
+         .reason = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.front());
@@ -87,11 +95,18 @@ TEST(HttpExchange, FailingBodyRefused) {
 }
 
 TEST(HttpExchange, CloseTokens) {
-    const std::pair<std::string, bool> cases[] = {
-        {"Connection: close\r\n", true},       {"connection: CLOSE\r\n", true},
-        {"Proxy-Connection: Close\r\n", true}, {"Connection: keep-alive, close\r\n", true},
-        {"Connection: keep-alive\r\n", false}, {"Connection: closed\r\n", false},
-        {"X-Connection: close\r\n", false},
+    struct CloseCase {
+        std::string line;
+        bool close;
+    };
+    const CloseCase cases[] = {
+        {.line = "Connection: close\r\n", .close = true},
+        {.line = "connection: CLOSE\r\n", .close = true},
+        {.line = "Proxy-Connection: Close\r\n", .close = true},
+        {.line = "Connection: keep-alive, close\r\n", .close = true},
+        {.line = "Connection: keep-alive\r\n", .close = false},
+        {.line = "Connection: closed\r\n", .close = false},
+        {.line = "X-Connection: close\r\n", .close = false},
     };
     for (const auto& [line, close] : cases) {
         HttpExchange exchange(1s);

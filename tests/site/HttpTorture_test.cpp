@@ -86,8 +86,11 @@ struct Variant {
 };
 
 const Variant kVariants[] = {
-    {"chunked", kChunked, 127, &ChunkedPageAfter},
-    {"Content-Length", kWithLength, 104, &WithLengthPageAfter},
+    {.name = "chunked", .answer = kChunked, .size = 127, .pageAfter = &ChunkedPageAfter},
+    {.name = "Content-Length",
+     .answer = kWithLength,
+     .size = 104,
+     .pageAfter = &WithLengthPageAfter},
 };
 
 // Two attempts, barely a pause, and a short stall limit, so that every broken case ends soon.
@@ -141,6 +144,35 @@ bool SentCookie(const test::ReceivedRequest& request) {
     return request.bytes.find("\r\nCookie: sid=abc\r\n") != std::string::npos;
 }
 
+// Runs `check(v, n)` for every answer cut after each of its bytes, none to all. A fatal
+// failure ends the walk, as it would end a loop in the test itself.
+template <class Check>
+void ForEveryCut(const std::string& how, Check check) {
+    for (const Variant& v : kVariants) {
+        for (std::size_t n = 0; n <= v.size; ++n) {
+            SCOPED_TRACE(std::string(v.name) + ", " + how + " after " + std::to_string(n) +
+                         " bytes");
+            check(v, n);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// The first attempt's page: what arrived of its body, from the one request.
+void ExpectFirstAttemptPage(const Outcome& got, const std::string& partial) {
+    EXPECT_EQ(got.page, partial);
+    EXPECT_EQ(got.requests.size(), 1u);
+}
+
+// A second request was made, with the cookie once its line had arrived in the `n` bytes of the
+// first answer.
+void ExpectSecondRequest(const Outcome& got, std::size_t n) {
+    ASSERT_EQ(got.requests.size(), 2u);
+    EXPECT_EQ(SentCookie(got.requests[1]), n >= kCookieLineEnd);
+}
+
 TEST(HttpTorture, StagesOfTheAnswers) {
     for (const Variant& v : kVariants) {
         EXPECT_EQ(v.answer.size(), v.size) << v.name;
@@ -153,25 +185,20 @@ TEST(HttpTorture, StagesOfTheAnswers) {
 
 // The server sends the first n bytes and closes; a second attempt gets the whole answer.
 TEST(HttpTorture, ClosedAfterEveryByte) {
-    for (const Variant& v : kVariants) {
-        for (std::size_t n = 0; n <= v.size; ++n) {
-            SCOPED_TRACE(std::string(v.name) + ", closed after " + std::to_string(n) + " bytes");
-            const Outcome got = FetchFrom(
-                {{Send(v.answer.substr(0, n)), Close()}, {Send(v.answer)}}, {}, ShortLimits());
-            ASSERT_FALSE(got.threw) << got.failure;
-            ASSERT_LT(got.seconds, 4);
-            const std::string partial = v.pageAfter(n);
-            if (!partial.empty()) {
-                EXPECT_EQ(got.page, partial);
-                EXPECT_EQ(got.requests.size(), 1u);
-            } else {
-                EXPECT_EQ(got.page, "hello world");
-                ASSERT_EQ(got.requests.size(), 2u);
-                EXPECT_EQ(got.connections, 2);
-                EXPECT_EQ(SentCookie(got.requests[1]), n >= kCookieLineEnd);
-            }
+    ForEveryCut("closed", [](const Variant& v, std::size_t n) {
+        const Outcome got = FetchFrom({{Send(v.answer.substr(0, n)), Close()}, {Send(v.answer)}},
+                                      {}, ShortLimits());
+        ASSERT_FALSE(got.threw) << got.failure;
+        ASSERT_LT(got.seconds, 4);
+        const std::string partial = v.pageAfter(n);
+        if (!partial.empty()) {
+            ExpectFirstAttemptPage(got, partial);
+        } else {
+            EXPECT_EQ(got.page, "hello world");
+            ASSERT_NO_FATAL_FAILURE(ExpectSecondRequest(got, n));
+            EXPECT_EQ(got.connections, 2);
         }
-    }
+    });
 }
 
 // The server sends the first n bytes and resets, on every attempt: a page from the part of a
@@ -182,26 +209,20 @@ TEST(HttpTorture, ResetAfterEveryByte) {
         "the server closed the connection without answering",
         "the connection broke while receiving",
     };
-    for (const Variant& v : kVariants) {
-        for (std::size_t n = 0; n <= v.size; ++n) {
-            SCOPED_TRACE(std::string(v.name) + ", reset after " + std::to_string(n) + " bytes");
-            const Outcome got =
-                FetchFrom({}, {Send(v.answer.substr(0, n)), Reset()}, ShortLimits());
-            ASSERT_LT(got.seconds, 4);
-            const std::string partial = v.pageAfter(n);
-            if (!partial.empty()) {
-                EXPECT_FALSE(got.threw) << got.failure;
-                EXPECT_EQ(got.page, partial);
-                EXPECT_EQ(got.requests.size(), 1u);
-            } else {
-                EXPECT_TRUE(got.threw);
-                EXPECT_TRUE(reasons.contains(got.failure)) << got.failure;
-                ASSERT_EQ(got.requests.size(), 2u);
-                EXPECT_EQ(got.connections, 2);
-                EXPECT_EQ(SentCookie(got.requests[1]), n >= kCookieLineEnd);
-            }
+    ForEveryCut("reset", [&reasons](const Variant& v, std::size_t n) {
+        const Outcome got = FetchFrom({}, {Send(v.answer.substr(0, n)), Reset()}, ShortLimits());
+        ASSERT_LT(got.seconds, 4);
+        const std::string partial = v.pageAfter(n);
+        if (!partial.empty()) {
+            EXPECT_FALSE(got.threw) << got.failure;
+            ExpectFirstAttemptPage(got, partial);
+        } else {
+            EXPECT_TRUE(got.threw);
+            EXPECT_TRUE(reasons.contains(got.failure)) << got.failure;
+            ASSERT_NO_FATAL_FAILURE(ExpectSecondRequest(got, n));
+            EXPECT_EQ(got.connections, 2);
         }
-    }
+    });
 }
 
 struct StallCase {
@@ -214,17 +235,38 @@ struct StallCase {
 const std::string kStopped = "the server stopped sending for 300 ms";
 
 const StallCase kStallCases[] = {
-    {"BeforeAnyByte", "", "", "no answer within 300 ms"},
-    {"InsideTheStatusLine", kChunked.substr(0, 9), "", "no answer within 300 ms"},
-    {"AfterTheStatusLine", kChunked.substr(0, 17), "", kStopped},
-    {"InsideTheHeader", kChunked.substr(0, 50), "", kStopped},
-    {"AfterTheHeaderOfChunks", kChunked.substr(0, 101), "", kStopped},
-    {"AfterTheHeaderWithLength", kWithLength.substr(0, 93), "", kStopped},
-    {"InsideTheFirstSizeLine", kChunked.substr(0, 102), "", kStopped},
-    {"InsideTheFirstChunk", kChunked.substr(0, 107), "hel", ""},
-    {"InsideTheSecondSizeLine", kChunked.substr(0, 112), "hello", ""},
-    {"InsideTheLastChunk", kChunked.substr(0, 124), "hello world", ""},
-    {"InsideTheBodyWithLength", kWithLength.substr(0, 98), "hello", ""},
+    {.name = "BeforeAnyByte", .sent = "", .page = "", .reason = "no answer within 300 ms"},
+    {.name = "InsideTheStatusLine",
+     .sent = kChunked.substr(0, 9),
+     .page = "",
+     .reason = "no answer within 300 ms"},
+    {.name = "AfterTheStatusLine", .sent = kChunked.substr(0, 17), .page = "", .reason = kStopped},
+    {.name = "InsideTheHeader", .sent = kChunked.substr(0, 50), .page = "", .reason = kStopped},
+    {.name = "AfterTheHeaderOfChunks",
+     .sent = kChunked.substr(0, 101),
+     .page = "",
+     .reason = kStopped},
+    {.name = "AfterTheHeaderWithLength",
+     .sent = kWithLength.substr(0, 93),
+     .page = "",
+     .reason = kStopped},
+    {.name = "InsideTheFirstSizeLine",
+     .sent = kChunked.substr(0, 102),
+     .page = "",
+     .reason = kStopped},
+    {.name = "InsideTheFirstChunk", .sent = kChunked.substr(0, 107), .page = "hel", .reason = ""},
+    {.name = "InsideTheSecondSizeLine",
+     .sent = kChunked.substr(0, 112),
+     .page = "hello",
+     .reason = ""},
+    {.name = "InsideTheLastChunk",
+     .sent = kChunked.substr(0, 124),
+     .page = "hello world",
+     .reason = ""},
+    {.name = "InsideTheBodyWithLength",
+     .sent = kWithLength.substr(0, 98),
+     .page = "hello",
+     .reason = ""},
 };
 
 TEST(HttpTorture, StalledAtEveryStage) {
@@ -256,9 +298,11 @@ TEST(HttpTorture, TrickledByteByByte) {
         std::size_t n;
     };
     const TrickleCase cases[] = {
-        {kVariants[0], 17},  {kVariants[0], 50},  {kVariants[0], 101},
-        {kVariants[0], 107}, {kVariants[0], 112}, {kVariants[0], 127},
-        {kVariants[1], 93},  {kVariants[1], 98},  {kVariants[1], 104},
+        {.variant = kVariants[0], .n = 17},  {.variant = kVariants[0], .n = 50},
+        {.variant = kVariants[0], .n = 101}, {.variant = kVariants[0], .n = 107},
+        {.variant = kVariants[0], .n = 112}, {.variant = kVariants[0], .n = 127},
+        {.variant = kVariants[1], .n = 93},  {.variant = kVariants[1], .n = 98},
+        {.variant = kVariants[1], .n = 104},
     };
     for (const TrickleCase& c : cases) {
         const Variant& v = c.variant;
@@ -272,12 +316,10 @@ TEST(HttpTorture, TrickledByteByByte) {
         EXPECT_LT(got.seconds, 5);
         const std::string partial = v.pageAfter(c.n);
         if (!partial.empty()) {
-            EXPECT_EQ(got.page, partial);
-            EXPECT_EQ(got.requests.size(), 1u);
+            ExpectFirstAttemptPage(got, partial);
         } else {
             EXPECT_EQ(got.page, "hello world");
-            ASSERT_EQ(got.requests.size(), 2u);
-            EXPECT_EQ(SentCookie(got.requests[1]), c.n >= kCookieLineEnd);
+            ASSERT_NO_FATAL_FAILURE(ExpectSecondRequest(got, c.n));
         }
     }
 }

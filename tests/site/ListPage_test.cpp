@@ -2,29 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "text/Cp1251.h"
-#include "text/TextOps.h"
+#include "support/ListLines.h"
+#include "support/ReferenceReadings.h"
 
 namespace vr {
 namespace {
 
-std::string W(const std::string& utf8) {
-    return Utf8ToCp1251(utf8);
-}
-
-std::vector<std::string> W(const std::vector<std::string>& utf8) {
-    std::vector<std::string> out;
-    for (const std::string& s : utf8) {
-        out.push_back(W(s));
-    }
-    return out;
-}
+using test::CountingListener;
+using test::PaneLines;
+using test::ReferenceListPage;
+using test::ReferenceSplit;
+using test::W;
+using test::WLines;
 
 // One table row of ten cells: number, name, score, then seven unused cells.
 std::string Row(const std::string& number, const std::string& name, const std::string& score) {
@@ -50,60 +44,68 @@ struct PageCase {
 };
 
 const std::vector<PageCase> kPageCases = {
-    {"WorkedExample",
-     kWorkedExample,
-     {"1    195.5   Коваль Ірина Петрівна", "2    190     Дем'яненко Олег Іванович"}},
-    {"EmptyTable", "<table><tbody></tbody></table>", {}},
-    {"TableEndInsideSkippedCharacters",
-     "<tbody></table>1</td><td>Олена</td><td>100</td><td>A</td><td>B</td><td>C</td><td>D</td>"
-     "<td>E</td><td>F</td><td>G</td></tr></table>",
-     {"1    100     Олена"}},
-    {"TableEndOnlyInsideSkippedCharacters", "<tbody></table>" + Row("1", "Олена", "100"), {}},
-    {"BodyEndsInsideSkippedCharacters", "<p><tbody><tr>", {}},
-    {"ShortBodyWithoutTableStart", "</table>", {}},
-    {"NoTableEnd", "<tbody>" + Row("1", "Олена", "100") + "</tbody>", {}},
-    {"NoTableStartCutsFromCharacter15",
-     "<table><tr><td>1</td><td>Олена</td><td>7</td><td>A</td><td>B</td><td>C</td><td>D</td>"
-     "<td>E</td><td>F</td><td>G</td></tr></table>",
-     {">1   7       Олена"}},
-    {"ExtraFieldsDropped",
-     Page(Row("1", "Олена", "100") + "<tr><td>2</td><td>Петро</td><td>90</td><td>A</td></tr>"),
-     {"1    100     Олена"}},
-    {"WideNumberAndScore",
-     Page(Row("12345", "Олена", "1234567") + Row("123456", "Петро", "12345678")),
-     {"123451234567 Олена", "12345612345678 Петро"}},
-    {"SpacesAndUnderscores", Page(Row("1 a", "Ab_cd ef", "19 5")), {"1_a  19_5    Ab cd ef"}},
-    {"TabInCellShiftsLaterRows",
-     Page(Row("1", "Олена\tКоваль", "100") + Row("2", "Петро", "90")),
-     {"1    Коваль  Олена", "G    Петро   2"}},
-    {"LineBreakInCellShiftsLaterRows",
-     Page(Row("1", "Олена", "10\r\n0") + Row("2", "Петро", "90")),
-     {"1    10      Олена", "G    Петро   2"}},
-    {"EmptyScore", Page(Row("3", "Олена", "")), {"3            Олена"}},
-    {"MarkupAndReferencesKept",
-     Page(Row("5", "<a href=\"/p?id=5\">Шевченко&nbsp;Т.&#1030;</a>", "<b>150</b>")),
-     {"5    <b>150</b> <a href=\"/p?id=5\">Шевченко&nbsp;Т.&#1030;</a>"}},
-    {"QuotedCellWithDelimiterAndBlanks",
-     Page(Row("4", "\"Бондар |\tОлена\"", "99")),
-     {"4    99      Бондар |\tОлена"}},
-    {"QuotedCellWithDoubledQuotes",
-     Page(Row("6", "\"О\"\"Коннор Ш.\"", "98")),
-     {"6    98      О\"Коннор Ш."}},
-    {"UnclosedQuoteSwallowsTheRest",
-     Page(Row("1", "Олена", "100").replace(Row("1", "Олена", "100").find("G</td>"), 1, "\"G") +
-          Row("2", "Петро", "90")),
-     {"1    100     Олена"}},
-    {"HighlightedCells",
-     Page("<tr><td>7</td><td style=\"background:#5f5\">Олена</td><td "
-          "style=\"background:#5f5\">88</td><td>A</td><td>B</td><td>C</td><td>D</td><td>E</td>"
-          "<td>F</td><td>G</td></tr>"),
-     {"7    88      Олена"}},
+    {.name = "WorkedExample",
+     .body = kWorkedExample,
+     .lines = {"1    195.5   Коваль Ірина Петрівна", "2    190     Дем'яненко Олег Іванович"}},
+    {.name = "EmptyTable", .body = "<table><tbody></tbody></table>", .lines = {}},
+    {.name = "TableEndInsideSkippedCharacters",
+     .body =
+         "<tbody></table>1</td><td>Олена</td><td>100</td><td>A</td><td>B</td><td>C</td><td>D</td>"
+         "<td>E</td><td>F</td><td>G</td></tr></table>",
+     .lines = {"1    100     Олена"}},
+    {.name = "TableEndOnlyInsideSkippedCharacters",
+     .body = "<tbody></table>" + Row("1", "Олена", "100"),
+     .lines = {}},
+    {.name = "BodyEndsInsideSkippedCharacters", .body = "<p><tbody><tr>", .lines = {}},
+    {.name = "ShortBodyWithoutTableStart", .body = "</table>", .lines = {}},
+    {.name = "NoTableEnd", .body = "<tbody>" + Row("1", "Олена", "100") + "</tbody>", .lines = {}},
+    {.name = "NoTableStartCutsFromCharacter15",
+     .body = "<table><tr><td>1</td><td>Олена</td><td>7</td><td>A</td><td>B</td><td>C</td><td>D</td>"
+             "<td>E</td><td>F</td><td>G</td></tr></table>",
+     .lines = {">1   7       Олена"}},
+    {.name = "ExtraFieldsDropped",
+     .body =
+         Page(Row("1", "Олена", "100") + "<tr><td>2</td><td>Петро</td><td>90</td><td>A</td></tr>"),
+     .lines = {"1    100     Олена"}},
+    {.name = "WideNumberAndScore",
+     .body = Page(Row("12345", "Олена", "1234567") + Row("123456", "Петро", "12345678")),
+     .lines = {"123451234567 Олена", "12345612345678 Петро"}},
+    {.name = "SpacesAndUnderscores",
+     .body = Page(Row("1 a", "Ab_cd ef", "19 5")),
+     .lines = {"1_a  19_5    Ab cd ef"}},
+    {.name = "TabInCellShiftsLaterRows",
+     .body = Page(Row("1", "Олена\tКоваль", "100") + Row("2", "Петро", "90")),
+     .lines = {"1    Коваль  Олена", "G    Петро   2"}},
+    {.name = "LineBreakInCellShiftsLaterRows",
+     .body = Page(Row("1", "Олена", "10\r\n0") + Row("2", "Петро", "90")),
+     .lines = {"1    10      Олена", "G    Петро   2"}},
+    {.name = "EmptyScore", .body = Page(Row("3", "Олена", "")), .lines = {"3            Олена"}},
+    {.name = "MarkupAndReferencesKept",
+     .body = Page(Row("5", "<a href=\"/p?id=5\">Шевченко&nbsp;Т.&#1030;</a>", "<b>150</b>")),
+     .lines = {"5    <b>150</b> <a href=\"/p?id=5\">Шевченко&nbsp;Т.&#1030;</a>"}},
+    {.name = "QuotedCellWithDelimiterAndBlanks",
+     .body = Page(Row("4", "\"Бондар |\tОлена\"", "99")),
+     .lines = {"4    99      Бондар |\tОлена"}},
+    {.name = "QuotedCellWithDoubledQuotes",
+     .body = Page(Row("6", "\"О\"\"Коннор Ш.\"", "98")),
+     .lines = {"6    98      О\"Коннор Ш."}},
+    {.name = "UnclosedQuoteSwallowsTheRest",
+     .body =
+         Page(Row("1", "Олена", "100").replace(Row("1", "Олена", "100").find("G</td>"), 1, "\"G") +
+              Row("2", "Петро", "90")),
+     .lines = {"1    100     Олена"}},
+    {.name = "HighlightedCells",
+     .body =
+         Page("<tr><td>7</td><td style=\"background:#5f5\">Олена</td><td "
+              "style=\"background:#5f5\">88</td><td>A</td><td>B</td><td>C</td><td>D</td><td>E</td>"
+              "<td>F</td><td>G</td></tr>"),
+     .lines = {"7    88      Олена"}},
 };
 
 class ListPageTest : public testing::TestWithParam<PageCase> {};
 
 TEST_P(ListPageTest, GivesListLines) {
-    EXPECT_EQ(ParseListPage(W(GetParam().body)), W(GetParam().lines));
+    EXPECT_EQ(ParseListPage(W(GetParam().body)), WLines(GetParam().lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ListPageTest, testing::ValuesIn(kPageCases),
@@ -115,7 +117,7 @@ TEST(ListPageNulTest, NulEndsTheTable) {
     std::string body =
         W(Page(Row("1", "Олена", "100") + Row("2", "Пе@тро", "90") + Row("3", "Ірина", "80")));
     body[body.find('@')] = '\0';
-    EXPECT_EQ(ParseListPage(body), W(std::vector<std::string>{"1    100     Олена"}));
+    EXPECT_EQ(ParseListPage(body), WLines({"1    100     Олена"}));
 }
 
 struct SplitCase {
@@ -125,30 +127,32 @@ struct SplitCase {
 };
 
 const std::vector<SplitCase> kSplitCases = {
-    {"Plain", "a|b|c", {"a", "b", "c"}},
-    {"Empty", "", {}},
-    {"OnlyBlanks", " \t\r\n", {}},
-    {"DelimiterAtTheEnd", "a|", {"a", ""}},
-    {"DelimiterFollowedOnlyByBlanks", "a| \t\r\n", {"a"}},
-    {"BeginsWithDelimiter", "|a", {"", "a"}},
-    {"LoneDelimiter", "|", {"", ""}},
-    {"TwoDelimiters", "a||b", {"a", "", "b"}},
-    {"LeadingBlanksSkipped", " \x01\x1f a|b", {"a", "b"}},
-    {"BlanksAroundDelimiter", "a \t| \tb", {"a", "b"}},
-    {"BlankSplitsARun", "a b\tc|d", {"a", "b", "c", "d"}},
-    {"HighBytesAreNotBlanks", "\xC0\xA0\xFF|\x98", {"\xC0\xA0\xFF", "\x98"}},
-    {"QuoteInsideRunIsOrdinary", "a\"b|c", {"a\"b", "c"}},
-    {"QuotedWithDelimiterAndBlanks", "\"a| b\tc\"|d", {"a| b\tc", "d"}},
-    {"QuotedWithDoubledQuotes", "\"a\"\"b\"\"\"|c", {"a\"b\"", "c"}},
-    {"EmptyQuoted", "\"\"|x", {"", "x"}},
-    {"QuotedFollowedByCharacters", "\"x\"y|z", {"x", "y", "z"}},
-    {"QuotedFollowedByBlankThenDelimiter", "\"x\" |z", {"x", "z"}},
-    {"UnclosedQuoteRunsToTheEnd", "a|\"b| c", {"a", "b| c"}},
-    {"UnclosedAfterDoubledQuote", "\"ab\"\"", {"ab\""}},
-    {"QuotedDelimiterAtTheEnd", "\"a\"|", {"a", ""}},
-    {"NulEndsTheText", std::string("a|b\0|c", 6), {"a", "b"}},
-    {"NulRightAfterDelimiter", std::string("a|\0b", 4), {"a", ""}},
-    {"NulInsideQuotes", std::string("\"a\0b\"|c", 7), {"a"}},
+    {.name = "Plain", .text = "a|b|c", .fields = {"a", "b", "c"}},
+    {.name = "Empty", .text = "", .fields = {}},
+    {.name = "OnlyBlanks", .text = " \t\r\n", .fields = {}},
+    {.name = "DelimiterAtTheEnd", .text = "a|", .fields = {"a", ""}},
+    {.name = "DelimiterFollowedOnlyByBlanks", .text = "a| \t\r\n", .fields = {"a"}},
+    {.name = "BeginsWithDelimiter", .text = "|a", .fields = {"", "a"}},
+    {.name = "LoneDelimiter", .text = "|", .fields = {"", ""}},
+    {.name = "TwoDelimiters", .text = "a||b", .fields = {"a", "", "b"}},
+    {.name = "LeadingBlanksSkipped", .text = " \x01\x1f a|b", .fields = {"a", "b"}},
+    {.name = "BlanksAroundDelimiter", .text = "a \t| \tb", .fields = {"a", "b"}},
+    {.name = "BlankSplitsARun", .text = "a b\tc|d", .fields = {"a", "b", "c", "d"}},
+    {.name = "HighBytesAreNotBlanks",
+     .text = "\xC0\xA0\xFF|\x98",
+     .fields = {"\xC0\xA0\xFF", "\x98"}},
+    {.name = "QuoteInsideRunIsOrdinary", .text = "a\"b|c", .fields = {"a\"b", "c"}},
+    {.name = "QuotedWithDelimiterAndBlanks", .text = "\"a| b\tc\"|d", .fields = {"a| b\tc", "d"}},
+    {.name = "QuotedWithDoubledQuotes", .text = "\"a\"\"b\"\"\"|c", .fields = {"a\"b\"", "c"}},
+    {.name = "EmptyQuoted", .text = "\"\"|x", .fields = {"", "x"}},
+    {.name = "QuotedFollowedByCharacters", .text = "\"x\"y|z", .fields = {"x", "y", "z"}},
+    {.name = "QuotedFollowedByBlankThenDelimiter", .text = "\"x\" |z", .fields = {"x", "z"}},
+    {.name = "UnclosedQuoteRunsToTheEnd", .text = "a|\"b| c", .fields = {"a", "b| c"}},
+    {.name = "UnclosedAfterDoubledQuote", .text = "\"ab\"\"", .fields = {"ab\""}},
+    {.name = "QuotedDelimiterAtTheEnd", .text = "\"a\"|", .fields = {"a", ""}},
+    {.name = "NulEndsTheText", .text = std::string("a|b\0|c", 6), .fields = {"a", "b"}},
+    {.name = "NulRightAfterDelimiter", .text = std::string("a|\0b", 4), .fields = {"a", ""}},
+    {.name = "NulInsideQuotes", .text = std::string("\"a\0b\"|c", 7), .fields = {"a"}},
 };
 
 class SplitFieldsTest : public testing::TestWithParam<SplitCase> {};
@@ -162,83 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, SplitFieldsTest, testing::ValuesIn(kSplitCases),
                              return std::string(info.param.name);
                          });
 
-// The rules applied the plain way, on the whole text at once: the reference for pages large
-// enough that the parser takes them in many pieces.
-std::vector<std::string> ReferenceSplit(std::string_view t) {
-    t = t.substr(0, t.find('\0'));
-    auto blank = [](char c) {
-        return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
-    };
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    const std::size_t n = t.size();
-    while (i < n && blank(t[i])) {
-        ++i;
-    }
-    while (i < n) {
-        std::string f;
-        if (t[i] == '"') {
-            ++i;
-            while (i < n) {
-                if (t[i] != '"') {
-                    f += t[i++];
-                } else if (i + 1 < n && t[i + 1] == '"') {
-                    f += '"';
-                    i += 2;
-                } else {
-                    ++i;
-                    break;
-                }
-            }
-        } else {
-            while (i < n && !blank(t[i]) && t[i] != '|') {
-                f += t[i++];
-            }
-        }
-        out.push_back(f);
-        while (i < n && blank(t[i])) {
-            ++i;
-        }
-        if (i < n && t[i] == '|') {
-            if (i == n - 1) {
-                out.emplace_back();
-            }
-            ++i;
-            while (i < n && blank(t[i])) {
-                ++i;
-            }
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> ReferenceParse(const std::string& body) {
-    const std::size_t p = body.find("<tbody>");
-    const std::size_t s0 = (p == std::string::npos ? 0 : p + 1) + 15 - 1;
-    const std::size_t q = s0 > body.size() ? std::string::npos : body.find("</table>", s0);
-    std::string t = q == std::string::npos ? std::string() : body.substr(s0, q - s0);
-    t = ReplaceAll(t, "<tr><td>", "|");
-    t = ReplaceAll(t, "</td><td style=\"background:#5f5\">", "|");
-    t = ReplaceAll(t, "</td><td>", "|");
-    t = ReplaceAll(t, "</td></tr>", "");
-    t = ReplaceAll(t, " ", "_");
-    const std::vector<std::string> f = ReferenceSplit(t);
-    std::vector<std::string> lines;
-    for (std::size_t r = 0; r + 10 <= f.size(); r += 10) {
-        std::string name = f[r + 1];
-        for (char& c : name) {
-            if (c == '_') {
-                c = ' ';
-            }
-        }
-        std::vector<char> buf(f[r].size() + f[r + 2].size() + name.size() + 16);
-        std::snprintf(buf.data(), buf.size(), "%-5s%-7s %s", f[r].c_str(), f[r + 2].c_str(),
-                      name.c_str());
-        lines.emplace_back(buf.data());
-    }
-    return lines;
-}
-
+// Random pages, large enough that the parser takes them in many pieces, are held against the
+// plain reading of the rules on the whole text.
 const std::vector<std::string> kMarkupTokens = {
     "<tr><td>",   "</td><td>", "</td><td style=\"background:#5f5\">",
     "</td></tr>", "</td",      "<td>",
@@ -273,7 +202,7 @@ TEST(ListPageReferenceTest, QuotesAndDelimitersAcrossPieces) {
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         const std::string page = RandomPage(rng, 66000 + 37 * round, false, kFieldTokens);
-        ASSERT_EQ(ParseListPage(page), ReferenceParse(page));
+        ASSERT_EQ(ParseListPage(page), ReferenceListPage(page));
     }
 }
 
@@ -282,7 +211,7 @@ TEST(ListPageReferenceTest, LargeRandomPagesMatchThePlainRules) {
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
         const std::string page = RandomPage(rng, 70000 + 1000 * round, round % 6 == 5);
-        const std::vector<std::string> expected = ReferenceParse(page);
+        const std::vector<std::string> expected = ReferenceListPage(page);
         ASSERT_EQ(ParseListPage(page), expected);
         if (round % 6 != 5) {
             ASSERT_GT(expected.size(), 10u);
@@ -318,7 +247,7 @@ TEST(ListPageReferenceTest, RealisticRowsAcrossPieces) {
     ASSERT_EQ(lines.size(), 3000u);
     EXPECT_EQ(lines[0], "1    101.1   \xCA\xEE\xE2\xE0\xEB\xFC 1 x");
     EXPECT_EQ(lines[2999], "3000 100.0   \xCA\xEE\xE2\xE0\xEB\xFC 3000 x");
-    EXPECT_EQ(lines, ReferenceParse(page));
+    EXPECT_EQ(lines, ReferenceListPage(page));
 }
 
 }  // namespace

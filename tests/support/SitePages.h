@@ -1,6 +1,6 @@
 #pragma once
 // Canned admissions-site pages for tests without a network: a page source that counts its
-// fetches, catalogue and list pages built from readable UTF-8, and a pane's lines.
+// fetches, and catalogue and list pages built from readable UTF-8.
 
 #include <map>
 #include <stdexcept>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "site/PageSource.h"
+#include "support/ListLines.h"
 #include "text/Cp1251.h"
 #include "text/ListPane.h"
 
@@ -15,19 +16,6 @@ namespace vr::test {
 
 inline const std::string kRoot = "http://site.test";
 inline const std::string kCatalogueAddress = kRoot + "/2010/i2010i134.html";
-
-inline std::string W(const char* utf8) {
-    return Utf8ToCp1251(utf8);
-}
-
-// A pane's lines as it holds them (Windows-1251).
-inline std::vector<std::string> Lines(const ListPane& pane) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i) {
-        lines.emplace_back(pane.Line(i));
-    }
-    return lines;
-}
 
 // Pages by address; any other address fails as a fetch that never got a body does.
 class FakePages {

@@ -53,17 +53,18 @@ struct CompareCase {
 
 TEST(CharCase, EqualsIgnoreCase) {
     const CompareCase cases[] = {
-        {"", "", true},
-        {"Abc", "aBC", true},
+        {.a = "", .b = "", .equal = true},
+        {.a = "Abc", .b = "aBC", .equal = true},
         // "Прикладна Інформатика" / "ПРИКЛАДНА інформатика"
-        {"\xCF\xF0\xE8\xEA\xEB\xE0\xE4\xED\xE0 \xB2\xED\xF4\xEE\xF0\xEC\xE0\xF2\xE8\xEA\xE0",
-         "\xCF\xD0\xC8\xCA\xCB\xC0\xC4\xCD\xC0 \xB3\xED\xF4\xEE\xF0\xEC\xE0\xF2\xE8\xEA\xE0", true},
-        {"\xAA\xAF\xA5\xA8\xA1", "\xBA\xBF\xB4\xB8\xA2", true},  // ЄЇҐЁЎ / єїґёў
-        {"\xB2", "I", false},                                    // Cyrillic І is not Latin I
-        {"\xC0", "A", false},
-        {"abc", "abcd", false},
-        {std::string("a\0b", 3), std::string("A\0B", 3), true},
-        {std::string("a\0b", 3), std::string("a\0c", 3), false},
+        {.a = "\xCF\xF0\xE8\xEA\xEB\xE0\xE4\xED\xE0 \xB2\xED\xF4\xEE\xF0\xEC\xE0\xF2\xE8\xEA\xE0",
+         .b = "\xCF\xD0\xC8\xCA\xCB\xC0\xC4\xCD\xC0 \xB3\xED\xF4\xEE\xF0\xEC\xE0\xF2\xE8\xEA\xE0",
+         .equal = true},
+        {.a = "\xAA\xAF\xA5\xA8\xA1", .b = "\xBA\xBF\xB4\xB8\xA2", .equal = true},  // ЄЇҐЁЎ / єїґёў
+        {.a = "\xB2", .b = "I", .equal = false},  // Cyrillic І is not Latin I
+        {.a = "\xC0", .b = "A", .equal = false},
+        {.a = "abc", .b = "abcd", .equal = false},
+        {.a = std::string("a\0b", 3), .b = std::string("A\0B", 3), .equal = true},
+        {.a = std::string("a\0b", 3), .b = std::string("a\0c", 3), .equal = false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EqualsIgnoreCase(c.a, c.b), c.equal) << c.a << " / " << c.b;

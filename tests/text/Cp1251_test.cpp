@@ -14,43 +14,47 @@ struct Pinned {
 
 // Every byte written out by hand, so the table cannot be checked against itself.
 const Pinned kPinned[] = {
-    {"АБВГДЕЖЗИЙКЛМНОП", "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"},
-    {"РСТУФХЦЧШЩЪЫЬЭЮЯ", "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"},
-    {"абвгдежзийклмноп", "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"},
-    {"рстуфхцчшщъыьэюя", "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF"},
-    {"Є", "\xAA"},
-    {"є", "\xBA"},
-    {"І", "\xB2"},
-    {"і", "\xB3"},
-    {"Ї", "\xAF"},
-    {"ї", "\xBF"},
-    {"Ґ", "\xA5"},
-    {"ґ", "\xB4"},
-    {"Ё", "\xA8"},
-    {"ё", "\xB8"},
-    {"Ў", "\xA1"},
-    {"ў", "\xA2"},
-    {"'", "\x27"},
-    {"’", "\x92"},
-    {"№", "\xB9"},
-    {"«", "\xAB"},
-    {"»", "\xBB"},
-    {"–", "\x96"},
-    {"—", "\x97"},
-    {"€", "\x88"},
-    {"Ђ", "\x80"},
-    {"Ѓ", "\x81"},
-    {"‚", "\x82"},
-    {"ѓ", "\x83"},
-    {"Ј", "\xA3"},
-    {"ј", "\xBC"},
-    {"Ѕ", "\xBD"},
-    {"ѕ", "\xBE"},
-    {"Џ", "\x8F"},
-    {"џ", "\x9F"},
-    {"\u00A0", "\xA0"},
-    {"™", "\x99"},
-    {"Шевченко Тарас", "\xD8\xE5\xE2\xF7\xE5\xED\xEA\xEE\x20\xD2\xE0\xF0\xE0\xF1"},
+    {.utf8 = "АБВГДЕЖЗИЙКЛМНОП",
+     .bytes = "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"},
+    {.utf8 = "РСТУФХЦЧШЩЪЫЬЭЮЯ",
+     .bytes = "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"},
+    {.utf8 = "абвгдежзийклмноп",
+     .bytes = "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"},
+    {.utf8 = "рстуфхцчшщъыьэюя",
+     .bytes = "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF"},
+    {.utf8 = "Є", .bytes = "\xAA"},
+    {.utf8 = "є", .bytes = "\xBA"},
+    {.utf8 = "І", .bytes = "\xB2"},
+    {.utf8 = "і", .bytes = "\xB3"},
+    {.utf8 = "Ї", .bytes = "\xAF"},
+    {.utf8 = "ї", .bytes = "\xBF"},
+    {.utf8 = "Ґ", .bytes = "\xA5"},
+    {.utf8 = "ґ", .bytes = "\xB4"},
+    {.utf8 = "Ё", .bytes = "\xA8"},
+    {.utf8 = "ё", .bytes = "\xB8"},
+    {.utf8 = "Ў", .bytes = "\xA1"},
+    {.utf8 = "ў", .bytes = "\xA2"},
+    {.utf8 = "'", .bytes = "\x27"},
+    {.utf8 = "’", .bytes = "\x92"},
+    {.utf8 = "№", .bytes = "\xB9"},
+    {.utf8 = "«", .bytes = "\xAB"},
+    {.utf8 = "»", .bytes = "\xBB"},
+    {.utf8 = "–", .bytes = "\x96"},
+    {.utf8 = "—", .bytes = "\x97"},
+    {.utf8 = "€", .bytes = "\x88"},
+    {.utf8 = "Ђ", .bytes = "\x80"},
+    {.utf8 = "Ѓ", .bytes = "\x81"},
+    {.utf8 = "‚", .bytes = "\x82"},
+    {.utf8 = "ѓ", .bytes = "\x83"},
+    {.utf8 = "Ј", .bytes = "\xA3"},
+    {.utf8 = "ј", .bytes = "\xBC"},
+    {.utf8 = "Ѕ", .bytes = "\xBD"},
+    {.utf8 = "ѕ", .bytes = "\xBE"},
+    {.utf8 = "Џ", .bytes = "\x8F"},
+    {.utf8 = "џ", .bytes = "\x9F"},
+    {.utf8 = "\u00A0", .bytes = "\xA0"},
+    {.utf8 = "™", .bytes = "\x99"},
+    {.utf8 = "Шевченко Тарас", .bytes = "\xD8\xE5\xE2\xF7\xE5\xED\xEA\xEE\x20\xD2\xE0\xF0\xE0\xF1"},
 };
 
 TEST(Cp1251, PinsTheByteOfEveryLetterAndSign) {
@@ -109,27 +113,29 @@ struct Utf8Case {
 
 TEST(Cp1251, StrictUtf8) {
     const Utf8Case cases[] = {
-        {"", true, ""},
-        {std::string("a\0b", 3), true, std::string("a\0b", 3)},
-        {"\xD0\xAF", true, "\xDF"},           // Я
-        {"\xF4\x8F\xBF\xBF", true, "?"},      // U+10FFFF
-        {"\x80", false, "?"},                 // lone continuation
-        {"\xC0\xAF", false, "??"},            // overlong '/'
-        {"\xC1\xBF", false, "??"},            // overlong
-        {"\xE0\x80\xAF", false, "???"},       // overlong
-        {"\xF0\x80\x80\xAF", false, "????"},  // overlong
-        {"\xED\xA0\x80", false, "???"},       // surrogate U+D800
-        {"\xF4\x90\x80\x80", false, "????"},  // above U+10FFFF
-        {"\xF5\x80\x80\x80", false, "????"},
-        {"\xD0", false, "?"},      // truncated at the end
-        {"\xE2\x82", false, "?"},  // truncated € at the end
-        {"\xE2\x82"
-         "a",
-         false, "?a"},  // truncated € before a letter
-        {"\xD0"
-         "\xAF\xFF",
-         false, "\xDF?"},
-        {"\xFE\xFF", false, "??"},
+        {.text = "", .valid = true, .cp1251 = ""},
+        {.text = std::string("a\0b", 3), .valid = true, .cp1251 = std::string("a\0b", 3)},
+        {.text = "\xD0\xAF", .valid = true, .cp1251 = "\xDF"},           // Я
+        {.text = "\xF4\x8F\xBF\xBF", .valid = true, .cp1251 = "?"},      // U+10FFFF
+        {.text = "\x80", .valid = false, .cp1251 = "?"},                 // lone continuation
+        {.text = "\xC0\xAF", .valid = false, .cp1251 = "??"},            // overlong '/'
+        {.text = "\xC1\xBF", .valid = false, .cp1251 = "??"},            // overlong
+        {.text = "\xE0\x80\xAF", .valid = false, .cp1251 = "???"},       // overlong
+        {.text = "\xF0\x80\x80\xAF", .valid = false, .cp1251 = "????"},  // overlong
+        {.text = "\xED\xA0\x80", .valid = false, .cp1251 = "???"},       // surrogate U+D800
+        {.text = "\xF4\x90\x80\x80", .valid = false, .cp1251 = "????"},  // above U+10FFFF
+        {.text = "\xF5\x80\x80\x80", .valid = false, .cp1251 = "????"},
+        {.text = "\xD0", .valid = false, .cp1251 = "?"},      // truncated at the end
+        {.text = "\xE2\x82", .valid = false, .cp1251 = "?"},  // truncated € at the end
+        {.text = "\xE2\x82"
+                 "a",
+         .valid = false,
+         .cp1251 = "?a"},  // truncated € before a letter
+        {.text = "\xD0"
+                 "\xAF\xFF",
+         .valid = false,
+         .cp1251 = "\xDF?"},
+        {.text = "\xFE\xFF", .valid = false, .cp1251 = "??"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);

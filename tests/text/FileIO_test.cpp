@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <fstream>
-#include <functional>
 #include <string>
 
+#include "support/MessageOf.h"
 #include "support/TempFolder.h"
 #include "text/Cp1251.h"
 
@@ -17,6 +17,7 @@ namespace {
 
 using namespace std::string_literals;
 using test::CurrentFolder;
+using test::MessageOf;
 using test::TempFolder;
 
 std::string AllBytes() {
@@ -29,15 +30,6 @@ std::string AllBytes() {
 void PutFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
-}
-
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FileError& e) {
-        return e.what();
-    }
-    return "(no FileError)";
 }
 
 mode_t ModeOf(const std::filesystem::path& path) {
@@ -124,21 +116,22 @@ TEST(FileIO, ReadsALargeFileWhole) {
 TEST(FileIO, ReadFailures) {
     TempFolder dir;
     const std::string full = dir.path().string();
-    EXPECT_EQ(MessageOf([&] { ReadWholeFile(dir / "missing.txt"); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { ReadWholeFile(dir / "missing.txt"); }),
               "Cannot open file \"" + full + "/missing.txt\". No such file or directory");
-    EXPECT_EQ(MessageOf([&] { ReadWholeFile(dir.path()); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { ReadWholeFile(dir.path()); }),
               "Cannot open file \"" + full + "\". Is a directory");
     PutFile(dir / "plain", "x");
-    EXPECT_EQ(MessageOf([&] { ReadWholeFile(dir / "plain" / "in1.txt"); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { ReadWholeFile(dir / "plain" / "in1.txt"); }),
               "Cannot open file \"" + full + "/plain/in1.txt\". Not a directory");
 
     // A relative name is shown with its full path; a Cyrillic name as UTF-8.
     CurrentFolder cwd(dir.path());
     const auto here = std::filesystem::current_path().string();
-    EXPECT_EQ(MessageOf([&] { ReadWholeFile("in1.txt"); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { ReadWholeFile("in1.txt"); }),
               "Cannot open file \"" + here + "/in1.txt\". No such file or directory");
-    EXPECT_EQ(MessageOf([&] { ReadWholeFile(PathFrom1251(Utf8ToCp1251("список.txt"))); }),
-              "Cannot open file \"" + here + "/список.txt\". No such file or directory");
+    EXPECT_EQ(
+        MessageOf<FileError>([&] { ReadWholeFile(PathFrom1251(Utf8ToCp1251("список.txt"))); }),
+        "Cannot open file \"" + here + "/список.txt\". No such file or directory");
 }
 
 TEST(FileIO, ReadUnreadableFile) {
@@ -147,7 +140,7 @@ TEST(FileIO, ReadUnreadableFile) {
     TempFolder dir;
     PutFile(dir / "secret.txt", "x");
     std::filesystem::permissions(dir / "secret.txt", std::filesystem::perms::none);
-    EXPECT_EQ(MessageOf([&] { ReadWholeFile(dir / "secret.txt"); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { ReadWholeFile(dir / "secret.txt"); }),
               "Cannot open file \"" + (dir / "secret.txt").string() + "\". Permission denied");
 }
 
@@ -178,15 +171,16 @@ TEST(FileIO, WriteFailureKeepsTheOldFile) {
     for (std::size_t limit :
          {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{99'999}}) {
         FailingSink sink(limit);
-        EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "result.txt", bytes, &sink); }),
-                  "Stream write error")
+        EXPECT_EQ(
+            MessageOf<FileError>([&] { WriteWholeFileAtomic(dir / "result.txt", bytes, &sink); }),
+            "Stream write error")
             << limit;
         EXPECT_EQ(ReadWholeFile(dir / "result.txt"), old) << limit;
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"result.txt"}) << limit;
     }
     // A failure on a new file leaves nothing at all.
     FailingSink sink(10);
-    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "fresh.txt", bytes, &sink); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { WriteWholeFileAtomic(dir / "fresh.txt", bytes, &sink); }),
               "Stream write error");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"result.txt"});
 }
@@ -196,18 +190,18 @@ TEST(FileIO, CreateFailures) {
     const std::string full = dir.path().string();
     std::filesystem::create_directory(dir / "folder");
     PutFile(dir / "plain", "x");
-    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "folder", "x"); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { WriteWholeFileAtomic(dir / "folder", "x"); }),
               "Cannot create file \"" + full + "/folder\". Is a directory");
-    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "missing" / "out.txt", "x"); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { WriteWholeFileAtomic(dir / "missing" / "out.txt", "x"); }),
               "Cannot create file \"" + full + "/missing/out.txt\". No such file or directory");
-    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "plain" / "out.txt", "x"); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { WriteWholeFileAtomic(dir / "plain" / "out.txt", "x"); }),
               "Cannot create file \"" + full + "/plain/out.txt\". Not a directory");
     EXPECT_EQ(ReadWholeFile(dir / "plain"), "x");
     EXPECT_TRUE(dir.Entries(dir / "folder").empty());
 
     CurrentFolder cwd(dir.path());
     const auto here = std::filesystem::current_path().string();
-    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic("missing/out.txt", "x"); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { WriteWholeFileAtomic("missing/out.txt", "x"); }),
               "Cannot create file \"" + here + "/missing/out.txt\". No such file or directory");
 }
 
@@ -217,14 +211,14 @@ TEST(FileIO, RespectsReadOnlyFileAndFolder) {
     TempFolder dir;
     PutFile(dir / "locked.txt", "keep");
     ::chmod((dir / "locked.txt").c_str(), 0444);
-    EXPECT_EQ(MessageOf([&] { WriteWholeFileAtomic(dir / "locked.txt", "new"); }),
+    EXPECT_EQ(MessageOf<FileError>([&] { WriteWholeFileAtomic(dir / "locked.txt", "new"); }),
               "Cannot create file \"" + (dir / "locked.txt").string() + "\". Permission denied");
     EXPECT_EQ(ReadWholeFile(dir / "locked.txt"), "keep");
 
     std::filesystem::create_directory(dir / "ro");
     ::chmod((dir / "ro").c_str(), 0555);
     EXPECT_EQ(
-        MessageOf([&] { WriteWholeFileAtomic(dir / "ro" / "out.txt", "x"); }),
+        MessageOf<FileError>([&] { WriteWholeFileAtomic(dir / "ro" / "out.txt", "x"); }),
         "Cannot create file \"" + (dir / "ro" / "out.txt").string() + "\". Permission denied");
     ::chmod((dir / "ro").c_str(), 0755);
     EXPECT_TRUE(dir.Entries(dir / "ro").empty());
@@ -260,13 +254,9 @@ TEST(FileIO, ALinkToADeviceIsWrittenInPlaceAndTheDeviceStays) {
 TEST(FileIO, APipeNobodyReadsFailsAtOnceAndStaysAPipe) {
     TempFolder dir;
     ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
-    try {
-        WriteWholeFileAtomic(dir / "pipe.txt", "bytes");
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + (dir / "pipe.txt").string() +
-                                             "\". No such device or address");
-    }
+    EXPECT_EQ(
+        MessageOf<FileError>([&] { WriteWholeFileAtomic(dir / "pipe.txt", "bytes"); }),
+        "Cannot create file \"" + (dir / "pipe.txt").string() + "\". No such device or address");
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.txt"));
     EXPECT_EQ(dir.Entries().size(), 1u);
 }

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "support/MessageOf.h"
 #include "text/Cp1251.h"
 
 namespace vr {
 namespace {
 
 using namespace std::string_literals;
+using test::MessageOf;
 
 struct Good {
     std::string text;
@@ -18,31 +20,31 @@ struct Good {
 
 TEST(IntConvert, ValidNumbers) {
     const Good cases[] = {
-        {"0", 0},
-        {" 120", 120},
-        {"   120", 120},
-        {"-5", -5},
-        {"+7", 7},
-        {"007", 7},
-        {"-0", 0},
-        {"$1F", 31},
-        {"0x1F", 31},
-        {"0X1F", 31},
-        {"x1F", 31},
-        {"X1F", 31},
-        {"$1f", 31},
-        {"$00000000001F", 31},
-        {"-$1F", -31},
-        {"+$1F", 31},
-        {"-0x1F", -31},
-        {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN},
-        {"000000000002147483647", 2147483647},
-        {"$FFFFFFFF", -1},
-        {"$7FFFFFFF", 2147483647},
-        {"$80000000", INT32_MIN},
-        {"-$80000000", INT32_MIN},  // wraps around
-        {"-$FFFFFFFF", 1},
+        {.text = "0", .value = 0},
+        {.text = " 120", .value = 120},
+        {.text = "   120", .value = 120},
+        {.text = "-5", .value = -5},
+        {.text = "+7", .value = 7},
+        {.text = "007", .value = 7},
+        {.text = "-0", .value = 0},
+        {.text = "$1F", .value = 31},
+        {.text = "0x1F", .value = 31},
+        {.text = "0X1F", .value = 31},
+        {.text = "x1F", .value = 31},
+        {.text = "X1F", .value = 31},
+        {.text = "$1f", .value = 31},
+        {.text = "$00000000001F", .value = 31},
+        {.text = "-$1F", .value = -31},
+        {.text = "+$1F", .value = 31},
+        {.text = "-0x1F", .value = -31},
+        {.text = "2147483647", .value = 2147483647},
+        {.text = "-2147483648", .value = INT32_MIN},
+        {.text = "000000000002147483647", .value = 2147483647},
+        {.text = "$FFFFFFFF", .value = -1},
+        {.text = "$7FFFFFFF", .value = 2147483647},
+        {.text = "$80000000", .value = INT32_MIN},
+        {.text = "-$80000000", .value = INT32_MIN},  // wraps around
+        {.text = "-$FFFFFFFF", .value = 1},
     };
     for (const auto& c : cases) {
         const auto got = TryStrToInt(c.text);
@@ -95,24 +97,11 @@ TEST(IntConvert, InvalidTexts) {
 }
 
 TEST(IntConvert, ErrorMessageShowsTheTextAsUtf8) {
-    try {
-        StrToInt("12a");
-        FAIL() << "no exception";
-    } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'12a' is not a valid integer value");
-    }
-    try {
-        StrToInt(Utf8ToCp1251("Всього 15"));
-        FAIL() << "no exception";
-    } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'Всього 15' is not a valid integer value");
-    }
-    try {
-        StrToInt("");
-        FAIL() << "no exception";
-    } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
-    }
+    EXPECT_EQ(MessageOf<ConvertError>([] { StrToInt("12a"); }),
+              "'12a' is not a valid integer value");
+    EXPECT_EQ(MessageOf<ConvertError>([] { StrToInt(Utf8ToCp1251("Всього 15")); }),
+              "'Всього 15' is not a valid integer value");
+    EXPECT_EQ(MessageOf<ConvertError>([] { StrToInt(""); }), "'' is not a valid integer value");
 }
 
 }  // namespace

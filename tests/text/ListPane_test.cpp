@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ListLines.h"
+#include "support/MessageOf.h"
 #include "support/TempFolder.h"
 #include "text/Cp1251.h"
 
@@ -13,14 +15,9 @@ namespace vr {
 namespace {
 
 using namespace std::string_literals;
+using test::MessageOf;
+using test::PaneLines;
 using test::TempFolder;
-
-std::vector<std::string> LinesOf(const ListPane& pane) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < pane.LineCount(); ++i)
-        lines.emplace_back(pane.Line(i));
-    return lines;
-}
 
 struct RecordingListener : PaneListener {
     void PaneContentChanged() override { events += "C"; }
@@ -44,25 +41,29 @@ struct AppendCase {
 
 TEST(ListPane, Append) {
     const AppendCase cases[] = {
-        {{"a"}, "a\r\n", {"a"}},
-        {{""}, "\r\n", {""}},
-        {{"a", "", "b"}, "a\r\n\r\nb\r\n", {"a", "", "b"}},
-        {{"ab\0cd"s}, "ab\r\n", {"ab"}},  // up to the first NUL
-        {{"\0cd"s}, "\r\n", {""}},
-        {{"a\r\nb"}, "a\r\nb\r\n", {"a", "b"}},  // an embedded break makes two lines
-        {{"a\r\n"}, "a\r\n\r\n", {"a", ""}},
-        {{"a\rb"}, "a\rb\r\n", {"a\rb"}},  // lone CR and LF stay inside the line
-        {{"a\nb"}, "a\nb\r\n", {"a\nb"}},
-        {{"a\r"}, "a\r\r\n", {"a\r"}},
-        {{"\n", "x"}, "\n\r\nx\r\n", {"\n", "x"}},
-        {{"\n\r"}, "\n\r\r\n", {"\n\r"}},
+        {.appended = {"a"}, .text = "a\r\n", .lines = {"a"}},
+        {.appended = {""}, .text = "\r\n", .lines = {""}},
+        {.appended = {"a", "", "b"}, .text = "a\r\n\r\nb\r\n", .lines = {"a", "", "b"}},
+        {.appended = {"ab\0cd"s}, .text = "ab\r\n", .lines = {"ab"}},  // up to the first NUL
+        {.appended = {"\0cd"s}, .text = "\r\n", .lines = {""}},
+        {.appended = {"a\r\nb"},
+         .text = "a\r\nb\r\n",
+         .lines = {"a", "b"}},  // an embedded break makes two lines
+        {.appended = {"a\r\n"}, .text = "a\r\n\r\n", .lines = {"a", ""}},
+        {.appended = {"a\rb"},
+         .text = "a\rb\r\n",
+         .lines = {"a\rb"}},  // lone CR and LF stay inside the line
+        {.appended = {"a\nb"}, .text = "a\nb\r\n", .lines = {"a\nb"}},
+        {.appended = {"a\r"}, .text = "a\r\r\n", .lines = {"a\r"}},
+        {.appended = {"\n", "x"}, .text = "\n\r\nx\r\n", .lines = {"\n", "x"}},
+        {.appended = {"\n\r"}, .text = "\n\r\r\n", .lines = {"\n\r"}},
     };
     for (const auto& c : cases) {
         ListPane pane;
         for (const auto& line : c.appended)
             pane.Append(line);
         EXPECT_EQ(pane.Text(), c.text) << testing::PrintToString(c.appended);
-        EXPECT_EQ(LinesOf(pane), c.lines) << testing::PrintToString(c.appended);
+        EXPECT_EQ(PaneLines(pane), c.lines) << testing::PrintToString(c.appended);
     }
 }
 
@@ -74,26 +75,30 @@ struct FileTextCase {
 
 TEST(ListPane, SetFileText) {
     const FileTextCase cases[] = {
-        {"", "", {}},
-        {"a", "a", {"a"}},
-        {"a\r\n", "a\r\n", {"a"}},
-        {"a\r\nb", "a\r\nb", {"a", "b"}},  // nothing added after the last line
-        {"a\rb\nc\r\n", "a\r\nb\r\nc\r\n", {"a", "b", "c"}},
-        {"a\r\r\nb", "a\r\n\r\nb", {"a", "", "b"}},
-        {"a\n\rb", "a\r\n\r\nb", {"a", "", "b"}},
-        {"\r\n", "\r\n", {""}},
-        {"\n\n", "\r\n\r\n", {"", ""}},
-        {"\r", "\r\n", {""}},
-        {"a\0b\r\nc"s, "a", {"a"}},  // the first NUL ends the text
-        {"\0abc"s, "", {}},
-        {"\xC0\xFF\x98\r\n\xB9 1", "\xC0\xFF\x98\r\n\xB9 1", {"\xC0\xFF\x98", "\xB9 1"}},
+        {.raw = "", .text = "", .lines = {}},
+        {.raw = "a", .text = "a", .lines = {"a"}},
+        {.raw = "a\r\n", .text = "a\r\n", .lines = {"a"}},
+        {.raw = "a\r\nb",
+         .text = "a\r\nb",
+         .lines = {"a", "b"}},  // nothing added after the last line
+        {.raw = "a\rb\nc\r\n", .text = "a\r\nb\r\nc\r\n", .lines = {"a", "b", "c"}},
+        {.raw = "a\r\r\nb", .text = "a\r\n\r\nb", .lines = {"a", "", "b"}},
+        {.raw = "a\n\rb", .text = "a\r\n\r\nb", .lines = {"a", "", "b"}},
+        {.raw = "\r\n", .text = "\r\n", .lines = {""}},
+        {.raw = "\n\n", .text = "\r\n\r\n", .lines = {"", ""}},
+        {.raw = "\r", .text = "\r\n", .lines = {""}},
+        {.raw = "a\0b\r\nc"s, .text = "a", .lines = {"a"}},  // the first NUL ends the text
+        {.raw = "\0abc"s, .text = "", .lines = {}},
+        {.raw = "\xC0\xFF\x98\r\n\xB9 1",
+         .text = "\xC0\xFF\x98\r\n\xB9 1",
+         .lines = {"\xC0\xFF\x98", "\xB9 1"}},
     };
     for (const auto& c : cases) {
         ListPane pane;
         pane.Append("old");
         pane.SetFileText(c.raw);
         EXPECT_EQ(pane.Text(), c.text) << testing::PrintToString(c.raw);
-        EXPECT_EQ(LinesOf(pane), c.lines) << testing::PrintToString(c.raw);
+        EXPECT_EQ(PaneLines(pane), c.lines) << testing::PrintToString(c.raw);
     }
 }
 
@@ -102,7 +107,7 @@ TEST(ListPane, AppendAfterALastLineWithoutBreak) {
     pane.SetFileText("a\r\nb");
     pane.Append("c");
     EXPECT_EQ(pane.Text(), "a\r\nb\r\nc\r\n");
-    EXPECT_EQ(LinesOf(pane), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST(ListPane, ClearEmptiesThePane) {
@@ -123,19 +128,19 @@ TEST(ListPane, EveryByteValue) {
         ListPane pane;
         pane.Append(line);
         if (c == '\0') {
-            EXPECT_EQ(LinesOf(pane), std::vector<std::string>{"x"});
+            EXPECT_EQ(PaneLines(pane), std::vector<std::string>{"x"});
         } else {
-            EXPECT_EQ(LinesOf(pane), std::vector<std::string>{line}) << b;
+            EXPECT_EQ(PaneLines(pane), std::vector<std::string>{line}) << b;
             EXPECT_EQ(pane.Text(), line + "\r\n") << b;
         }
 
         pane.SetFileText(line + "\r\n" + line);
         if (c == '\0') {
-            EXPECT_EQ(LinesOf(pane), std::vector<std::string>{"x"});
+            EXPECT_EQ(PaneLines(pane), std::vector<std::string>{"x"});
         } else if (c == '\r' || c == '\n') {
-            EXPECT_EQ(LinesOf(pane), (std::vector<std::string>{"x", "y", "x", "y"})) << b;
+            EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{"x", "y", "x", "y"})) << b;
         } else {
-            EXPECT_EQ(LinesOf(pane), (std::vector<std::string>{line, line})) << b;
+            EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{line, line})) << b;
             EXPECT_EQ(pane.Text(), line + "\r\n" + line) << b;
         }
     }
@@ -213,19 +218,14 @@ TEST(ListPane, LoadFromFile) {
     pane.SetListener(&listener);
     pane.LoadFromFile(dir / "in1.txt");
     EXPECT_EQ(listener.events, "C");
-    EXPECT_EQ(LinesOf(pane), (std::vector<std::string>{
-                                 Utf8ToCp1251("1    195,5  Іваненко Ґанна"),
-                                 Utf8ToCp1251("2    180    Шевчук Ёж"),
-                             }));
+    EXPECT_EQ(PaneLines(pane), (std::vector<std::string>{
+                                   Utf8ToCp1251("1    195,5  Іваненко Ґанна"),
+                                   Utf8ToCp1251("2    180    Шевчук Ёж"),
+                               }));
 
     listener.events.clear();
-    try {
-        pane.LoadFromFile(dir / "in2.txt");
-        FAIL() << "no exception";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + (dir / "in2.txt").string() +
-                                             "\". No such file or directory");
-    }
+    EXPECT_EQ(MessageOf<FileError>([&] { pane.LoadFromFile(dir / "in2.txt"); }),
+              "Cannot open file \"" + (dir / "in2.txt").string() + "\". No such file or directory");
     EXPECT_EQ(pane.LineCount(), 2u);  // unchanged
     EXPECT_EQ(listener.events, "");
 }

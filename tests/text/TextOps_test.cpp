@@ -16,23 +16,26 @@ struct FindCase {
 
 TEST(TextOps, FindFrom) {
     const FindCase cases[] = {
-        {"abcabc", "bc", 1, 2},
-        {"abcabc", "bc", 0, 2},  // 0 counts as 1
-        {"abcabc", "bc", 2, 2},
-        {"abcabc", "bc", 3, 5},
-        {"abcabc", "bc", 5, 5},
-        {"abcabc", "bc", 6, 0},
-        {"abcabc", "bc", 7, 0},
-        {"abcabc", "bc", 1000, 0},
-        {"abcabc", "", 1, 0},  // an empty pattern is never found
-        {"", "", 0, 0},
-        {"", "a", 1, 0},
-        {"abc", "abcd", 1, 0},
-        {"abc", "abc", 1, 1},
-        {"ABC", "b", 1, 0},  // case counts
-        {"a\0b\0c"s, "\0c"s, 1, 4},
-        {"\xC0\xFF\x98\x80"s, "\xFF\x98"s, 1, 2},
-        {"aaaaaaaaab", "aaab", 1, 7},
+        {.text = "abcabc", .pattern = "bc", .from1 = 1, .expected = 2},
+        {.text = "abcabc", .pattern = "bc", .from1 = 0, .expected = 2},  // 0 counts as 1
+        {.text = "abcabc", .pattern = "bc", .from1 = 2, .expected = 2},
+        {.text = "abcabc", .pattern = "bc", .from1 = 3, .expected = 5},
+        {.text = "abcabc", .pattern = "bc", .from1 = 5, .expected = 5},
+        {.text = "abcabc", .pattern = "bc", .from1 = 6, .expected = 0},
+        {.text = "abcabc", .pattern = "bc", .from1 = 7, .expected = 0},
+        {.text = "abcabc", .pattern = "bc", .from1 = 1000, .expected = 0},
+        {.text = "abcabc",
+         .pattern = "",
+         .from1 = 1,
+         .expected = 0},  // an empty pattern is never found
+        {.text = "", .pattern = "", .from1 = 0, .expected = 0},
+        {.text = "", .pattern = "a", .from1 = 1, .expected = 0},
+        {.text = "abc", .pattern = "abcd", .from1 = 1, .expected = 0},
+        {.text = "abc", .pattern = "abc", .from1 = 1, .expected = 1},
+        {.text = "ABC", .pattern = "b", .from1 = 1, .expected = 0},  // case counts
+        {.text = "a\0b\0c"s, .pattern = "\0c"s, .from1 = 1, .expected = 4},
+        {.text = "\xC0\xFF\x98\x80"s, .pattern = "\xFF\x98"s, .from1 = 1, .expected = 2},
+        {.text = "aaaaaaaaab", .pattern = "aaab", .from1 = 1, .expected = 7},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FindFrom(c.text, c.pattern, c.from1), c.expected)
@@ -57,21 +60,21 @@ struct CopyCase {
 
 TEST(TextOps, CopyRange) {
     const CopyCase cases[] = {
-        {"abcdef", 1, 3, "abc"},
-        {"abcdef", 2, 3, "bcd"},
-        {"abcdef", 0, 2, "ab"},  // below 1 counts as 1
-        {"abcdef", -5, 2, "ab"},
-        {"abcdef", 4, 100, "def"},
-        {"abcdef", 6, 1, "f"},
-        {"abcdef", 7, 1, ""},
-        {"abcdef", 1000, 5, ""},
-        {"abcdef", 2, 0, ""},
-        {"abcdef", 2, -1, ""},
-        {"abcdef", 1, INT64_MAX, "abcdef"},
-        {"abcdef", INT64_MAX, INT64_MAX, ""},
-        {"abcdef", INT64_MIN, 1, "a"},
-        {"", 1, 1, ""},
-        {"a\0b\xFF"s, 2, 3, "\0b\xFF"s},
+        {.text = "abcdef", .pos1 = 1, .count = 3, .expected = "abc"},
+        {.text = "abcdef", .pos1 = 2, .count = 3, .expected = "bcd"},
+        {.text = "abcdef", .pos1 = 0, .count = 2, .expected = "ab"},  // below 1 counts as 1
+        {.text = "abcdef", .pos1 = -5, .count = 2, .expected = "ab"},
+        {.text = "abcdef", .pos1 = 4, .count = 100, .expected = "def"},
+        {.text = "abcdef", .pos1 = 6, .count = 1, .expected = "f"},
+        {.text = "abcdef", .pos1 = 7, .count = 1, .expected = ""},
+        {.text = "abcdef", .pos1 = 1000, .count = 5, .expected = ""},
+        {.text = "abcdef", .pos1 = 2, .count = 0, .expected = ""},
+        {.text = "abcdef", .pos1 = 2, .count = -1, .expected = ""},
+        {.text = "abcdef", .pos1 = 1, .count = INT64_MAX, .expected = "abcdef"},
+        {.text = "abcdef", .pos1 = INT64_MAX, .count = INT64_MAX, .expected = ""},
+        {.text = "abcdef", .pos1 = INT64_MIN, .count = 1, .expected = "a"},
+        {.text = "", .pos1 = 1, .count = 1, .expected = ""},
+        {.text = "a\0b\xFF"s, .pos1 = 2, .count = 3, .expected = "\0b\xFF"s},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CopyRange(c.text, c.pos1, c.count), c.expected)
@@ -85,18 +88,27 @@ struct ReplaceCase {
 
 TEST(TextOps, ReplaceAll) {
     const ReplaceCase cases[] = {
-        {"a&nbsp;b&nbsp;", "&nbsp;", " ", "a b "},
-        {"aaaa", "aa", "b", "bb"},  // non-overlapping, left to right
-        {"aaa", "aa", "b", "ba"},
-        {"abc", "b", "bb", "abbc"},  // inserted text is not looked at again
-        {"abab", "ab", "aab", "aabaab"},
-        {"abc", "", "x", "abc"},  // empty `from` changes nothing
-        {"abc", "b", "", "ac"},
-        {"", "a", "b", ""},
-        {"abc", "abcd", "x", "abc"},
-        {"ABC", "b", "x", "ABC"},  // case counts
-        {"a\0b\0"s, "\0"s, "\r\n", "a\r\nb\r\n"},
-        {"\xE0\x98\xE0"s, "\x98"s, "\xFF\x00"s, "\xE0\xFF\x00\xE0"s},
+        {.text = "a&nbsp;b&nbsp;", .from = "&nbsp;", .to = " ", .expected = "a b "},
+        {.text = "aaaa",
+         .from = "aa",
+         .to = "b",
+         .expected = "bb"},  // non-overlapping, left to right
+        {.text = "aaa", .from = "aa", .to = "b", .expected = "ba"},
+        {.text = "abc",
+         .from = "b",
+         .to = "bb",
+         .expected = "abbc"},  // inserted text is not looked at again
+        {.text = "abab", .from = "ab", .to = "aab", .expected = "aabaab"},
+        {.text = "abc", .from = "", .to = "x", .expected = "abc"},  // empty `from` changes nothing
+        {.text = "abc", .from = "b", .to = "", .expected = "ac"},
+        {.text = "", .from = "a", .to = "b", .expected = ""},
+        {.text = "abc", .from = "abcd", .to = "x", .expected = "abc"},
+        {.text = "ABC", .from = "b", .to = "x", .expected = "ABC"},  // case counts
+        {.text = "a\0b\0"s, .from = "\0"s, .to = "\r\n", .expected = "a\r\nb\r\n"},
+        {.text = "\xE0\x98\xE0"s,
+         .from = "\x98"s,
+         .to = "\xFF\x00"s,
+         .expected = "\xE0\xFF\x00\xE0"s},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.expected)
