@@ -1,6 +1,7 @@
 #include "match/ResultNames.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "text/Cp1251.h"
 
@@ -76,30 +77,60 @@ std::uint32_t Fnv1a32(std::string_view bytes) {
     return h;
 }
 
-ResultNames MakeResultNames(std::string_view first, std::string_view second) {
+namespace {
+
+// The two texts as they go into the names; `tagged` gives each the tag of its whole text.
+std::pair<std::string, std::string> NameParts(std::string_view first, std::string_view second,
+                                              bool tagged) {
     std::string a = SafeNamePart(first);
     std::string b = SafeNamePart(second);
     // All three names hold both texts, a five-byte joint and the extension.
     const std::size_t room = kMaxNameBytes - kBoth.size() - kExtension.size();
-    const std::size_t sizeA = Utf8Size(a);
-    const std::size_t sizeB = Utf8Size(b);
+    const std::size_t tag = tagged ? kTagBytes : 0;
+    const std::size_t sizeA = Utf8Size(a) + tag;
+    const std::size_t sizeB = Utf8Size(b) + tag;
+    bool cutA = false;
+    bool cutB = false;
     if (sizeA + sizeB > room) {
         // Each text may use half the room; a text that needs less leaves the rest to the other.
         const std::size_t half = room / 2;
-        const bool cutA = sizeA > half;
-        const bool cutB = sizeB > half;
+        cutA = sizeA > half;
+        cutB = sizeB > half;
         if (cutA)
             a = Shorten(a, first, cutB ? half : room - sizeB);
         if (cutB)
             b = Shorten(b, second, cutA ? room - half : room - sizeA);
-        // Different texts that still come out alike (a hash collision) are told apart by the
-        // last digit of the tag of the greater one; both then end in a tag.
-        if (a == b && first != second) {
-            std::string& greater = first > second ? a : b;
-            greater.back() = greater.back() == '0' ? '1' : '0';
-        }
     }
+    if (tagged && !cutA)
+        a = Shorten(a, first, sizeA);
+    if (tagged && !cutB)
+        b = Shorten(b, second, sizeB);
+    // Different texts that still come out alike (a hash collision) are told apart by the
+    // last digit of the tag of the greater one.
+    if (a == b && first != second && (cutA || tagged)) {
+        std::string& greater = first > second ? a : b;
+        greater.back() = greater.back() == '0' ? '1' : '0';
+    }
+    return {a, b};
+}
+
+ResultNames Compose(const std::pair<std::string, std::string>& parts) {
+    const auto& [a, b] = parts;
     return {Component(a, kBoth, b), Component(a, kOnly, b), Component(b, kOnly, a)};
+}
+
+}  // namespace
+
+ResultNames MakeResultNames(std::string_view first, std::string_view second) {
+    ResultNames names = Compose(NameParts(first, second, false));
+    // Different texts whose names meet (the replaced characters, or "x" and "x --- x") would
+    // overwrite one result with another; their tags keep the three apart. Equal texts share
+    // one name on purpose: the second list's file replaces the first's.
+    const bool meet = names.both == names.onlyFirst || names.both == names.onlySecond ||
+                      names.onlyFirst == names.onlySecond;
+    if (meet && first != second)
+        names = Compose(NameParts(first, second, true));
+    return names;
 }
 
 }  // namespace vr

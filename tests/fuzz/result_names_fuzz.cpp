@@ -50,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Equal texts share the two one-list names (the second file replaces the first).
     if (first == second)
         VR_FUZZ_CHECK(names.onlyFirst == names.onlySecond);
+    // Different texts never share a name: no result file may overwrite another.
+    if (first != second)
+        VR_FUZZ_CHECK(names.both != names.onlyFirst && names.both != names.onlySecond &&
+                      names.onlyFirst != names.onlySecond);
 
     const std::string safe = vr::SafeNamePart(first);
     VR_FUZZ_CHECK(safe.size() == first.size());
