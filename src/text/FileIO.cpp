@@ -1,6 +1,7 @@
 #include "text/FileIO.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +19,6 @@ namespace vr {
 namespace {
 
 // What is read at most from a file without a size of its own (a device, a pipe).
-constexpr std::size_t kMaxStreamBytes = kMaxContentBytes;
 
 [[noreturn]] void ThrowOpenError(const std::filesystem::path& path, int err) {
     throw FileError("Cannot open file \"" + FullPath(path).string() + "\". " +
@@ -30,6 +30,19 @@ constexpr std::size_t kMaxStreamBytes = kMaxContentBytes;
                     SystemErrorText(err));
 }
 
+// How long a reader of a pipe in a result file's place may leave it full.
+constexpr int kPipeStallMs = 20'000;
+
+bool WaitForRoom(int fd) {
+    pollfd room{fd, POLLOUT, 0};
+    for (;;) {
+        const int ready = ::poll(&room, 1, kPipeStallMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready > 0 && (room.revents & POLLOUT) != 0;
+    }
+}
+
 class FdSink : public ByteSink {
   public:
     bool Write(int fd, std::string_view bytes) override {
@@ -37,6 +50,10 @@ class FdSink : public ByteSink {
             const ssize_t n = ::write(fd, bytes.data(), bytes.size());
             if (n < 0) {
                 if (errno == EINTR)
+                    continue;
+                // A pipe opened without waiting is full while its reader catches up: wait for
+                // room, but not longer than a stalled network read would be waited for.
+                if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitForRoom(fd))
                     continue;
                 return false;
             }
@@ -113,7 +130,7 @@ std::string SystemErrorText(int errorNumber) {
     return text;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t limit) {
     // Opened without waiting: a named pipe that nobody writes to must not hold the program at
     // the open. The reads below wait as usual.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -128,8 +145,12 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags != -1)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    // Only a regular file has a size that ends; a device such as /dev/zero may never end.
-    const std::size_t limit = S_ISREG(st.st_mode) ? SIZE_MAX : kMaxStreamBytes;
+    // A larger file is refused before it is read: a sparse or huge file must not exhaust
+    // memory. A device such as /dev/zero may never end, so its reads are counted too.
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit) {
+        ::close(fd);
+        ThrowOpenError(path, EFBIG);
+    }
     std::string data;
     if (S_ISREG(st.st_mode) && st.st_size > 0)
         data.reserve(static_cast<std::size_t>(st.st_size));

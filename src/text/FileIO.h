@@ -29,9 +29,10 @@ std::string SystemErrorText(int errorNumber);
 
 // Reads the whole file. Throws FileError
 // "Cannot open file "<full path>". <system text>" when it cannot be opened or read
-// (missing, a folder, unreadable; "File too large" for a device or pipe giving more than
-// 256 MiB). A named pipe without a writer reads as empty.
-std::string ReadWholeFile(const std::filesystem::path& path);
+// (missing, a folder, unreadable; "File too large" for a file, device or pipe of more than
+// `limit` bytes, a file refused before it is read). A named pipe without a writer reads as
+// empty.
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t limit = kMaxContentBytes);
 
 // Where the bytes go; tests put a failing writer here to exercise the write error path.
 class ByteSink {

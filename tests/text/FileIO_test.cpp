@@ -1,12 +1,15 @@
 #include "text/FileIO.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/MessageOf.h"
 #include "support/TempFolder.h"
@@ -259,6 +262,50 @@ TEST(FileIO, APipeNobodyReadsFailsAtOnceAndStaysAPipe) {
         "Cannot create file \"" + (dir / "pipe.txt").string() + "\". No such device or address");
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.txt"));
     EXPECT_EQ(dir.Entries().size(), 1u);
+}
+
+TEST(FileIO, APipeWithAReaderReceivesTheWholeResult) {
+    TempFolder dir;
+    const std::filesystem::path pipe = dir / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    // 1 MiB is far more than a pipe holds: the writer has to wait for the reader.
+    std::string result(std::size_t{1} << 20, '\0');
+    for (std::size_t i = 0; i < result.size(); ++i)
+        result[i] = static_cast<char>('a' + i % 23);
+    const int readFd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(readFd, 0);
+    std::string received;
+    std::thread reader([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        char buffer[4096];
+        while (received.size() < result.size() && std::chrono::steady_clock::now() < deadline) {
+            const ssize_t n = ::read(readFd, buffer, sizeof buffer);
+            if (n > 0)
+                received.append(buffer, static_cast<std::size_t>(n));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    WriteWholeFileAtomic(pipe, result);
+    reader.join();
+    ::close(readFd);
+    EXPECT_EQ(received.size(), result.size());
+    EXPECT_TRUE(received == result);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+TEST(FileIO, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
+    TempFolder dir;
+    std::ofstream(dir / "list.txt", std::ios::binary) << std::string(2048, 'x');
+    EXPECT_EQ(ReadWholeFile(dir / "list.txt", 2048).size(), 2048u);
+    EXPECT_EQ(MessageOf<FileError>([&] { ReadWholeFile(dir / "list.txt", 2047); }),
+              "Cannot open file \"" + (dir / "list.txt").string() + "\". File too large");
+
+    // A sparse file of 300 MiB takes no room on disk; reading it whole would take 300 MiB.
+    { std::ofstream sparse(dir / "sparse.txt", std::ios::binary); }
+    ASSERT_EQ(::truncate((dir / "sparse.txt").c_str(), off_t{300} << 20), 0);
+    EXPECT_EQ(MessageOf<FileError>([&] { ReadWholeFile(dir / "sparse.txt"); }),
+              "Cannot open file \"" + (dir / "sparse.txt").string() + "\". File too large");
 }
 
 }  // namespace
