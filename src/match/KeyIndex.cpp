@@ -4,6 +4,8 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <unordered_map>
@@ -19,7 +21,7 @@ namespace {
 constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::uint32_t kNoGroup = UINT32_MAX;
 // A bucket with more distinct keys than this is crowded: its keys look for other windows.
-constexpr std::uint32_t kCrowd = 8;
+constexpr std::uint32_t kCrowd = 64;
 // Windows tried for a key of a crowded bucket (every one of a short key, some spread over a
 // long one); more would cost more than they save.
 constexpr std::size_t kMaxCandidates = 16;
@@ -88,7 +90,7 @@ inline Window LoadWindow(const char* p) {
 }
 
 inline std::uint64_t HashWindow(Window w, const Seeds& s) {
-    return Mum(Mum(w.a ^ s.s0, w.b ^ s.s1), s.s2);
+    return Mum(w.a ^ s.s0, w.b ^ s.s1);
 }
 
 std::uint64_t HashBytes(std::string_view key, const Seeds& s) {
@@ -191,7 +193,6 @@ class WindowScan {
     struct Group {
         std::uint64_t a;
         std::uint64_t b;
-        std::uint64_t hash;
         std::uint32_t begin;   // first member
         std::uint32_t live;    // members (while building) or members not yet found
         std::uint32_t credit;  // verification work left to the bucket
@@ -203,19 +204,25 @@ class WindowScan {
         std::uint32_t group;  // index + 1, 0 = empty
     };
 
-    // A member carries its size and 8 (or, under 8, 4) more of its bytes, so that most
-    // misses are told without touching the key itself.
+    // A member carries its size and 4 more of its bytes, so that most misses are told without
+    // touching the key itself.
     struct Member {
         std::uint32_t key;
         std::uint32_t offset;  // of the window in the key
         std::uint32_t size;
-        std::uint32_t checkAt;  // of the check bytes in the key
-        std::uint64_t check;
+        std::uint32_t check;
     };
 
-    static std::uint64_t CheckBytes(const char* p, std::uint32_t size) {
-        std::uint64_t v = 0;
-        std::memcpy(&v, p, size >= 8 ? 8 : 4);
+    // Where the check bytes lie: outside the window, after it when there is room.
+    static std::size_t CheckAt(std::size_t offset, std::size_t size) {
+        if (offset + W + 4 <= size)
+            return offset + W;
+        return offset >= 4 ? offset - 4 : size - 4;
+    }
+
+    static std::uint32_t CheckBytes(const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
         return v;
     }
 
@@ -256,7 +263,7 @@ class WindowScan {
     }
 
     void Place(std::uint32_t g) {
-        const std::uint64_t h = groups_[g].hash;
+        const std::uint64_t h = HashWindow({groups_[g].a, groups_[g].b}, seeds_);
         std::size_t idx = SlotOf(h);
         while (slots_[idx].group != 0) {
             idx = (idx + 1) & slotMask_;
@@ -280,7 +287,7 @@ class WindowScan {
             for (std::uint32_t i = 0; i < groups_.size(); ++i)
                 Place(i);
         }
-        groups_.push_back({w.a, w.b, h, 0, 0, 0});
+        groups_.push_back({w.a, w.b, 0, 0, 0});
         const auto added = static_cast<std::uint32_t>(groups_.size() - 1);
         Place(added);
         return added;
@@ -295,21 +302,23 @@ class WindowScan {
         probes_ = 0;
         const std::size_t probeLimit = 8 * count + 4096;
 
-        std::vector<std::uint64_t> hashes(count);
-        for (std::size_t i = 0; i < count; ++i)
-            hashes[i] = HashWindow(LoadWindow<W>(keys_[own[i]].data()), seeds_);
         entries_.resize(count);
         constexpr std::size_t kAhead = 8;  // slots fetched ahead of their key
         for (std::size_t i = 0; i < count; ++i) {
             if (i + kAhead < count)
-                __builtin_prefetch(&slots_[SlotOf(hashes[i + kAhead])]);
-            const std::uint32_t g = Intern(hashes[i], LoadWindow<W>(keys_[own[i]].data()));
+                __builtin_prefetch(&slots_[SlotOf(
+                    HashWindow(LoadWindow<W>(keys_[own[i + kAhead]].data()), seeds_))]);
+            const Window w = LoadWindow<W>(keys_[own[i]].data());
+            const std::uint32_t g = Intern(HashWindow(w, seeds_), w);
             entries_[i] = {own[i], 0, g};
             ++groups_[g].live;
             if (probes_ > probeLimit)
                 return false;
         }
 
+        if (std::none_of(groups_.begin(), groups_.end(),
+                         [](const Group& g) { return g.live > kCrowd; }))
+            return true;
         std::vector<std::uint32_t> crowded;
         for (std::size_t i = 0; i < count; ++i)
             if (groups_[entries_[i].group].live > kCrowd)
@@ -440,16 +449,8 @@ class WindowScan {
             Group& g = groups_[e.group];
             const std::string_view key = keys_[e.key];
             const auto size = static_cast<std::uint32_t>(key.size());
-            // Check bytes outside the window, after it when there is room.
-            std::uint32_t checkAt = size - 4;
-            if (e.offset + W + 8 <= size)
-                checkAt = e.offset + W;
-            else if (e.offset >= 8)
-                checkAt = e.offset - 8;
-            else if (size >= 8)
-                checkAt = e.offset + W < size ? size - 8 : 0;
-            members_[g.begin + g.live++] = {e.key, e.offset, size, checkAt,
-                                            CheckBytes(key.data() + checkAt, size)};
+            members_[g.begin + g.live++] = {e.key, e.offset, size,
+                                            CheckBytes(key.data() + CheckAt(e.offset, size))};
             // A bucket may spend a few times the bytes of its keys and some tests of each, then
             // it is given up.
             const std::uint64_t credit = std::uint64_t{g.credit} + 4 * std::uint64_t{size} + 64;
@@ -468,7 +469,7 @@ class WindowScan {
         for (const Group& g : groups_) {
             if (g.live == 0)
                 continue;
-            const std::uint64_t bit = g.hash >> filterShift_;
+            const std::uint64_t bit = HashWindow({g.a, g.b}, seeds_) >> filterShift_;
             filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
         }
     }
@@ -488,7 +489,7 @@ class WindowScan {
             // The window matched; the check bytes, then the bytes before and after the window
             // must too.
             bool match = pos >= o && member.size <= text.size() - (pos - o) &&
-                         CheckBytes(t + pos - o + member.checkAt, member.size) == member.check;
+                         CheckBytes(t + pos - o + CheckAt(o, member.size)) == member.check;
             if (match) {
                 const std::string_view key = keys_[member.key];
                 work += key.size();
