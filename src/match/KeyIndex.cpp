@@ -400,7 +400,7 @@ class WindowScan {
     // Puts the key (out of its bucket) back into the bucket, among those of its windows, that
     // holds the fewest keys. The windows tried go on from where the key differs from the others
     // of its old bucket (what follows there, a score and a name, is rare in the text too), then
-    // back from there.
+    // back a little from there.
     void Reanchor(Entry& e, std::size_t differs) {
         const std::string_view key = keys_[e.key];
         const std::size_t span = key.size() - W;
@@ -420,9 +420,15 @@ class WindowScan {
             }
             ++tried;
         };
-        for (std::size_t o = from; o <= span && best > 0 && tried < kMaxCandidates; o += stride)
+        // A window near where the keys differ, with a few keys, is better than one of no other
+        // key far into the names (those recur all over the text); one within the shared bytes
+        // is no good at all.
+        constexpr std::size_t kFew = 4;
+        const std::size_t lowest = from > W / 4 ? from - W / 4 : 0;
+        for (std::size_t o = from; o <= span && best >= kFew && tried < kMaxCandidates; o += stride)
             consider(o);
-        for (std::size_t o = from; o >= stride && best > 0 && tried < kMaxCandidates;) {
+        for (std::size_t o = from;
+             o >= lowest + stride && best >= kFew && tried < kMaxCandidates;) {
             o -= stride;
             consider(o);
         }
@@ -492,9 +498,11 @@ class WindowScan {
                          CheckBytes(t + pos - o + CheckAt(o, member.size)) == member.check;
             if (match) {
                 const std::string_view key = keys_[member.key];
-                work += key.size();
                 match = std::memcmp(t + pos - o, key.data(), o) == 0 &&
                         std::memcmp(t + pos + W, key.data() + o + W, key.size() - o - W) == 0;
+                // A miss mostly stops early; a long key that almost occurs again and again (a
+                // run of one letter) still adds up.
+                work += match ? key.size() : 16 + key.size() / 4;
             }
             if (match) {
                 found[member.key] = pos - o;
