@@ -22,6 +22,8 @@ constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::uint32_t kNoGroup = UINT32_MAX;
 // A bucket with more distinct keys than this is crowded: its keys look for other windows.
 constexpr std::uint32_t kCrowd = 64;
+// Identical keys are sought in buckets of more keys than this: every hit tests them all.
+constexpr std::uint32_t kShared = 4;
 // Windows tried for a key of a crowded bucket (every one of a short key, some spread over a
 // long one); more would cost more than they save.
 constexpr std::size_t kMaxCandidates = 16;
@@ -142,6 +144,17 @@ class WindowScan {
             return true;
         const char* t = text.data();
         const std::size_t positions = n - W + 1;
+        // Each bucket may also spend its keys' share of the whole budget: a window that many
+        // keys share recurs in a long text more often.
+        // No bucket may take more than a small part of it, though.
+        if (open_ > 0) {
+            const double share = static_cast<double>(budget) / static_cast<double>(open_);
+            const double most = static_cast<double>(budget) / 64;
+            for (Group& g : groups_) {
+                const double credit = g.credit + std::min(share * g.live, most);
+                g.credit = credit < UINT32_MAX ? static_cast<std::uint32_t>(credit) : UINT32_MAX;
+            }
+        }
         // Positions go in blocks: first every hash of the block, with its filter word fetched
         // ahead, then the filter bits, with the slots of the hits fetched ahead, then the hits in
         // order. The misses of one block overlap instead of following one another.
@@ -317,15 +330,19 @@ class WindowScan {
         }
 
         if (std::none_of(groups_.begin(), groups_.end(),
-                         [](const Group& g) { return g.live > kCrowd; }))
+                         [](const Group& g) { return g.live > kShared; }))
             return true;
-        std::vector<std::uint32_t> crowded;
+        std::vector<std::uint32_t> busy;
         for (std::size_t i = 0; i < count; ++i)
-            if (groups_[entries_[i].group].live > kCrowd)
-                crowded.push_back(static_cast<std::uint32_t>(i));
+            if (groups_[entries_[i].group].live > kShared)
+                busy.push_back(static_cast<std::uint32_t>(i));
+        Deduplicate(busy, copies);
+        std::vector<std::uint32_t> crowded;
+        for (std::uint32_t i : busy)
+            if (entries_[i].group != kNoGroup && groups_[entries_[i].group].live > kCrowd)
+                crowded.push_back(i);
         if (crowded.empty())
             return true;
-        Deduplicate(crowded, copies);
         // The bytes all keys of a crowded bucket share tell none apart: their new windows
         // start where they begin to differ.
         std::vector<std::uint32_t> reference(groups_.size(), kNoGroup);
@@ -359,7 +376,7 @@ class WindowScan {
         return true;
     }
 
-    // Identical keys of crowded buckets keep one of them; the others copy its answer.
+    // Identical keys of busy buckets keep one of them; the others copy its answer.
     void Deduplicate(const std::vector<std::uint32_t>& crowded, std::vector<Copy>& copies) {
         struct Item {
             std::uint32_t group;
