@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -131,6 +133,175 @@ void MakeLists(std::size_t lines, ListPair& pair) {
     }
 }
 
+// The inputs that used to throw the index off its realistic speed. Each list pair holds the
+// same number of lines; a line is a number column of five characters and a key.
+enum Shape : int {
+    kRealistic,
+    kColliding,        // distinct 16-byte prefixes that all land on one slot of a fixed hash
+    kShortKeys,        // every key shorter than 16 bytes
+    kIdenticalAbsent,  // every key of list 1 the same, absent from list 2
+    kIdenticalOnce,    // the same, present once in list 2, at its end
+    kSharedPrefix,     // every key begins with the same 20 bytes
+    kRuns,             // list 2 one line of runs of one letter; keys long runs of that letter
+    kShapeCount
+};
+
+const char* const kShapeNames[kShapeCount] = {
+    "realistic",      "colliding",     "short", "identical_absent",
+    "identical_once", "shared_prefix", "runs"};
+
+std::string NumberColumn(std::size_t i) {
+    return vr::PadRight(std::to_string(i % 99999 + 1), 5);
+}
+
+std::string_view KeyOf(std::string_view line) {
+    return line.substr(5);
+}
+
+// The bucket hash the index used before it took a per-run seed. Being fixed and public, it let
+// anyone build keys for one slot; the generator below does exactly that.
+constexpr std::uint64_t kMul1 = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t kMul2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kMul3 = 0x165667B19E3779F9ull;
+
+std::uint64_t InverseOdd(std::uint64_t c) {
+    std::uint64_t inv = c;  // Newton's iteration doubles the correct low bits each step
+    for (int i = 0; i < 6; ++i)
+        inv *= 2 - c * inv;
+    return inv;
+}
+
+std::uint64_t UndoXorShift(std::uint64_t y, int shift) {
+    std::uint64_t x = y;
+    for (int i = 0; i < 64 / shift + 1; ++i)
+        x = y ^ (x >> shift);
+    return x;
+}
+
+// Distinct 16-byte prefixes of seven digits, a space and eight bytes (none below 0x20, so they
+// survive a list line) whose fixed hash agrees on the bits that chose a slot in any table of up
+// to 4M slots: the fixed hash is inverted from a chosen value.
+std::vector<std::string> CollidingPrefixes(std::size_t count) {
+    std::mt19937_64 rng(26);
+    const std::uint64_t slotBits = ((std::uint64_t{1} << 22) - 1) << 7;
+    const std::uint64_t inv2 = InverseOdd(kMul2);
+    const std::uint64_t inv3 = InverseOdd(kMul3);
+    std::vector<std::string> out;
+    out.reserve(count);
+    while (out.size() < count) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%07zu ", out.size() % 10000000);
+        std::uint64_t a = 0;
+        std::memcpy(&a, digits, 8);
+        const std::uint64_t h = rng() & ~slotBits;  // slot bits all zero
+        const std::uint64_t x = UndoXorShift(UndoXorShift(h, 29) * inv3, 31);
+        const std::uint64_t b = (x ^ a * kMul1) * inv2;
+        char tail[8];
+        std::memcpy(tail, &b, 8);
+        if (std::any_of(tail, tail + 8,
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            continue;
+        out.push_back(std::string(digits, 8) + std::string(tail, 8));
+    }
+    return out;
+}
+
+// Pairs a pool of keys into two lists: about 40% of list 1 is on list 2 as well.
+void PairKeys(const std::vector<std::string>& pool1, const std::vector<std::string>& pool2,
+              ListPair& pair, std::mt19937& rng) {
+    std::vector<std::string> two;
+    for (std::size_t i = 0; i < pool1.size(); ++i)
+        two.push_back(rng() % 10 < 4 ? pool1[i] : pool2[i]);
+    std::shuffle(two.begin(), two.end(), rng);
+    pair.list1.Clear();
+    pair.list2.Clear();
+    for (std::size_t i = 0; i < pool1.size(); ++i) {
+        pair.list1.Append(NumberColumn(i) + pool1[i]);
+        pair.list2.Append(NumberColumn(i) + two[i]);
+    }
+}
+
+void MakeShape(Shape shape, std::size_t lines, ListPair& pair) {
+    std::mt19937 rng(static_cast<unsigned>(shape) * 7919u + 1u);
+    const std::string cyrillic = vr::Utf8ToCp1251("абвгдежзийклмнопрстуфхцчшщьюяіїєґ");
+    const auto letters = [&](std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i)
+            s += cyrillic[rng() % cyrillic.size()];
+        return s;
+    };
+    switch (shape) {
+        case kColliding: {
+            // 26-byte keys: a colliding prefix, then a space and nine letters.
+            const std::vector<std::string> prefixes = CollidingPrefixes(2 * lines);
+            std::vector<std::string> pool1, pool2;
+            for (std::size_t i = 0; i < lines; ++i) {
+                pool1.push_back(prefixes[2 * i] + " " + letters(9));
+                pool2.push_back(prefixes[2 * i + 1] + " " + letters(9));
+            }
+            PairKeys(pool1, pool2, pair, rng);
+            return;
+        }
+        case kShortKeys:
+        case kSharedPrefix: {
+            // The realistic lists, each key cut to 6 to 15 bytes or put behind one prefix.
+            MakeLists(lines, pair);
+            const std::string prefix = vr::Utf8ToCp1251("Кафедра прикладної м");
+            std::vector<std::string> one, two;
+            for (std::size_t i = 0; i < lines; ++i) {
+                for (int list = 0; list < 2; ++list) {
+                    const std::string_view key =
+                        KeyOf((list == 0 ? pair.list1 : pair.list2).Line(i));
+                    (list == 0 ? one : two)
+                        .push_back(shape == kShortKeys ? std::string(key.substr(0, 6 + rng() % 10))
+                                                       : prefix + std::string(key));
+                }
+            }
+            pair.list1.Clear();
+            pair.list2.Clear();
+            for (std::size_t i = 0; i < lines; ++i) {
+                pair.list1.Append(NumberColumn(i) + one[i]);
+                pair.list2.Append(NumberColumn(i) + two[i]);
+            }
+            return;
+        }
+        case kIdenticalAbsent:
+        case kIdenticalOnce: {
+            // List 2 is all near misses (the key with another last letter), and with the key
+            // itself as its last line in the second case.
+            const std::string key = vr::Utf8ToCp1251("150.25 Ющенко Адам Євгенович");
+            std::string nearMiss = key;
+            nearMiss.back() = cyrillic[0];
+            pair.list1.Clear();
+            pair.list2.Clear();
+            for (std::size_t i = 0; i < lines; ++i) {
+                pair.list1.Append(NumberColumn(i) + key);
+                const bool last = shape == kIdenticalOnce && i + 1 == lines;
+                pair.list2.Append(NumberColumn(i) + (last ? key : nearMiss));
+            }
+            return;
+        }
+        case kRuns: {
+            // Runs of 1 to 80 letters apart by another letter; keys of 16 to 115 letters, so
+            // many are found and the rest almost are, everywhere.
+            const char a = cyrillic[0];
+            const char b = cyrillic[1];
+            std::string text = NumberColumn(0);
+            pair.list1.Clear();
+            for (std::size_t i = 0; i < lines; ++i) {
+                pair.list1.Append(NumberColumn(i) + std::string(16 + rng() % 100, a));
+                text += std::string(1 + rng() % 80, a) + b;
+            }
+            pair.list2.Clear();
+            pair.list2.Append(text);
+            return;
+        }
+        default:
+            MakeLists(lines, pair);
+            return;
+    }
+}
+
 ListPair& Lists(std::size_t lines) {
     static std::map<std::size_t, std::unique_ptr<ListPair>> made;
     std::unique_ptr<ListPair>& slot = made[lines];
@@ -219,6 +390,54 @@ void BM_MatchListsWhole(benchmark::State& state) {
     state.counters["peak_rss_MB"] = PeakRssMb();
 }
 BENCHMARK(BM_MatchListsWhole)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Both passes on each shape; the realistic one is the yardstick for the others.
+void BM_Shape(benchmark::State& state) {
+    const auto shape = static_cast<Shape>(state.range(0));
+    const auto lines = static_cast<std::size_t>(state.range(1));
+    state.SetLabel(kShapeNames[shape]);
+    ListPair lists;
+    MakeShape(shape, lines, lists);
+    vr::ListPane both, only1, only2;
+    const double before = CurrentRssMb();
+    for (auto _ : state) {
+        vr::FillBothPane(lists.list1, lists.list2, both, Indexed);
+        vr::FillOnlyPane(lists.list1, 1, both, only1, Indexed);
+        vr::FillOnlyPane(lists.list2, 2, both, only2, Indexed);
+        benchmark::DoNotOptimize(only2.LineCount());
+    }
+    state.counters["both"] = static_cast<double>(both.LineCount() - 1);
+    state.counters["only1"] = static_cast<double>(only1.LineCount() - 1);
+    state.counters["only2"] = static_cast<double>(only2.LineCount() - 1);
+    state.counters["text2_MB"] = static_cast<double>(lists.list2.Text().size()) / (1024.0 * 1024.0);
+    // Valid when this is the first benchmark of the process.
+    state.counters["peak_extra_MB"] = PeakRssMb() - before;
+}
+void ShapeArgs(benchmark::internal::Benchmark* b) {
+    for (int shape = 0; shape < kShapeCount; ++shape)
+        b->Args({shape, 100000});
+}
+BENCHMARK(BM_Shape)->Apply(ShapeArgs)->Unit(benchmark::kMillisecond);
+void LargeShapeArgs(benchmark::internal::Benchmark* b) {
+    for (int shape = 0; shape < kShapeCount; ++shape)
+        b->Args({shape, 1000000});
+}
+// The growth of time with size, run by hand for the shape of interest.
+void GrowthArgs(benchmark::internal::Benchmark* b) {
+    for (int shape = 0; shape < kShapeCount; ++shape)
+        for (std::int64_t lines : {250000, 500000, 2000000})
+            b->Args({shape, lines});
+}
+BENCHMARK(BM_Shape)
+    ->Name("BM_ShapeGrowth")
+    ->Apply(GrowthArgs)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shape)
+    ->Name("BM_ShapeLarge")
+    ->Apply(LargeShapeArgs)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

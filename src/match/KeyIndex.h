@@ -2,15 +2,22 @@
 // The fast lookup of many keys in one text, with the same answers as the plain search
 // (PlainSearch.h): found or not, and the offset of the first occurrence.
 //
-// One left-to-right scan serves the keys of 16 bytes or more: they are bucketed by their first
-// 16 bytes, a small bit filter is probed at every position of the text, a hit is verified with
-// memcmp, and a verified key is retired at once. The scan goes by increasing position, so the
-// first verified hit is the first occurrence. Shorter keys, and the keys still open when the
-// verification work passes its budget (inputs built to defeat the buckets), are answered by a
-// suffix array, so the worst case stays bounded; a few such keys, or a text too large for a
-// 32-bit suffix array, go to the plain search instead.
+// Keys of 4 bytes or more are served by left-to-right scans, one for each window width (16
+// bytes for keys of 16 or more, 8 for 8 to 15, 4 for 4 to 7). Each key is bucketed by one
+// window of its bytes, a small bit filter is probed at every position of the text, a hit is
+// verified with memcmp, and a verified key is retired at once. A key keeps its window at one
+// offset, so the scan meets its occurrences in order and the first verified hit is the first
+// occurrence. The bucket hash takes a fresh random seed on every call, so no one can prepare
+// keys that share a slot; identical keys are answered once; a key whose bucket is crowded
+// moves its window to a part of the key that tells it apart. Keys of 1 to 3 bytes are looked
+// up in direct bit tables during one more scan. A bucket whose verification work passes its
+// allowance (inputs built to defeat the buckets, or text that repeats one window all along)
+// is given up, and its keys go to an automaton (KeyAutomaton.h), linear in the text whatever
+// it holds; when the automaton would be too large, to a suffix array, or, for a few keys or a
+// text too large for a 32-bit suffix array, to the plain search.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +26,19 @@ namespace vr {
 struct LookupTuning {
     static constexpr std::size_t kAutoBudget = static_cast<std::size_t>(-1);
 
-    // Run the scan at all; without it every key goes to the suffix array.
+    // Run the scans at all; without them every key goes to the suffix array.
     bool scan = true;
-    // Bytes of verification the scan may spend; kAutoBudget scales with the input.
+    // Bytes of verification each scan may spend; kAutoBudget scales with the input.
     std::size_t scanBudget = kAutoBudget;
+    // Keys the scans gave up on go to an automaton when its table holds at most this many
+    // entries (4 bytes each); 0 leaves them to the suffix array.
+    std::size_t maxAutomatonCells = std::size_t{1} << 24;
     // When no more keys than this are left for the suffix array, a plain search of each is
     // cheaper than sorting the suffixes of a large text.
     std::size_t maxPlainKeys = 16;
+    // Seed of the bucket hash; 0 takes a fresh random one. A fixed seed only makes a run
+    // repeatable (tests, fuzzing): the answers never depend on it.
+    std::uint64_t seed = 0;
 };
 
 // For every key, the offset of its first occurrence in `text`, or std::string_view::npos.

@@ -1,5 +1,6 @@
 // The indexed key lookup against the plain search, in every tuning: the same answer for
-// every key (found or not, and where the first occurrence begins).
+// every key (found or not, and where the first occurrence begins). The seeds named
+// seed-cliff-* hold the inputs that once made the lookup slow, at a small size.
 //
 // Input: a tuning byte, a separator byte, the searched text up to the separator, then keys
 // parted by the separator. A key that starts with byte 1 borrows from the text: two bytes of
@@ -53,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
     }
     tuning.maxPlainKeys = (tuningByte & 0x80) ? 16 : 0;
+    // Keys a scan gives up on go to the automaton, or without it to the suffix array.
+    if (tuningByte & 0x40)
+        tuning.maxAutomatonCells = 0;
+    // A fixed seed, so that an input replays the same way.
+    tuning.seed = 1 + tuningByte;
 
     const std::vector<std::size_t> plain = vr::PlainFirstOccurrences(text, keys);
     const std::vector<std::size_t> indexed = vr::IndexedFirstOccurrences(text, keys, tuning);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <random>
@@ -19,19 +20,31 @@ using namespace std::string_literals;
 
 constexpr std::size_t kNo = std::string_view::npos;
 
-// Every way the index can answer: the default, only the suffix array, and a scan that runs
-// out of budget early and hands the rest to the suffix array.
+// Every way the index can answer: the default, only the suffix array, a scan that runs out of
+// budget early and hands the rest to the suffix array, the same to the automaton, and only
+// the automaton. Fixed seeds make a failure repeatable.
 std::vector<LookupTuning> AllTunings() {
     LookupTuning suffixOnly;
     suffixOnly.scan = false;
     suffixOnly.maxPlainKeys = 0;
+    suffixOnly.maxAutomatonCells = 0;
     LookupTuning tinyBudget;
     tinyBudget.scanBudget = 40;
     tinyBudget.maxPlainKeys = 0;
+    tinyBudget.maxAutomatonCells = 0;
     LookupTuning noBudget;
     noBudget.scanBudget = 0;
     noBudget.maxPlainKeys = 0;
-    return {LookupTuning{}, suffixOnly, tinyBudget, noBudget};
+    noBudget.maxAutomatonCells = 0;
+    LookupTuning automatonRest;
+    automatonRest.scanBudget = 40;
+    automatonRest.maxPlainKeys = 0;
+    automatonRest.seed = 12345;
+    LookupTuning automatonOnly;
+    automatonOnly.scan = false;
+    automatonOnly.maxPlainKeys = 0;
+    automatonOnly.seed = 1;
+    return {LookupTuning{}, suffixOnly, tinyBudget, noBudget, automatonRest, automatonOnly};
 }
 
 std::vector<std::string_view> Views(const std::vector<std::string>& keys) {
@@ -208,6 +221,127 @@ TEST(KeyIndexDifferential, AgreesWithPlainSearch) {
         ++cases;
     }
     EXPECT_EQ(cases, 3000);
+}
+
+// The inputs that once made the lookup slow, at a small size, as list texts: a number column
+// of five characters, the key, CR LF.
+struct CliffCase {
+    const char* what;
+    std::vector<std::string> keys = {};
+    std::string text = {};
+};
+
+std::string ListText(const std::vector<std::string>& keys) {
+    std::string text;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::string number = std::to_string(i + 1);
+        number.resize(5, ' ');
+        text += number + keys[i] + "\r\n";
+    }
+    return text;
+}
+
+std::vector<CliffCase> CliffCases() {
+    std::mt19937 rng(18);
+    const std::string letters = "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC";
+    const auto word = [&](std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i)
+            s += letters[rng() % letters.size()];
+        return s;
+    };
+    const auto score = [&] {
+        return std::to_string(100 + rng() % 100) + "." + std::to_string(rng() % 10);
+    };
+    constexpr std::size_t kLines = 1500;
+    std::vector<CliffCase> cases;
+
+    CliffCase samePrefix{.what = "one 16-byte prefix, then seven digits and words"};
+    for (std::size_t i = 0; i < kLines; ++i)
+        samePrefix.keys.push_back("0123456 \xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7" +
+                                  std::to_string(1000000 + rng() % 3000) + " " + word(9));
+    cases.push_back(samePrefix);
+
+    CliffCase shortKeys{.what = "every key shorter than 16 bytes"};
+    for (std::size_t i = 0; i < kLines; ++i)
+        shortKeys.keys.push_back((score() + "   " + word(8)).substr(0, 1 + rng() % 15));
+    cases.push_back(shortKeys);
+
+    const std::string one = "150.25 \xDE\xF9\xE5\xED\xEA\xEE \xC0\xE4\xE0\xEC";
+    std::string nearMiss = one;
+    nearMiss.back() = 'x';
+    CliffCase identical{.what = "all keys identical, absent",
+                        .keys = std::vector<std::string>(kLines, one),
+                        .text = ListText(std::vector<std::string>(kLines, nearMiss))};
+    cases.push_back(identical);
+    std::vector<std::string> once(kLines, nearMiss);
+    once.back() = one;
+    identical.what = "all keys identical, found once at the end";
+    identical.text = ListText(once);
+    cases.push_back(identical);
+
+    CliffCase sharedPrefix{.what = "all keys share one 20-byte prefix"};
+    for (std::size_t i = 0; i < kLines; ++i)
+        sharedPrefix.keys.push_back("\xCA\xE0\xF4\xE5\xE4\xF0\xE0 prefix of 20" + score() + "  " +
+                                    word(4 + rng() % 6) + " " + word(5));
+    cases.push_back(sharedPrefix);
+
+    CliffCase runs{.what = "one line of runs, keys long runs of one letter"};
+    for (std::size_t i = 0; i < kLines; ++i) {
+        runs.keys.push_back(std::string(16 + rng() % 100, 'a'));
+        runs.text += std::string(1 + rng() % 80, 'a') + "b";
+    }
+    cases.push_back(runs);
+
+    // Texts not given above are list 2: list 1's keys shuffled with as many new ones.
+    for (CliffCase& c : cases) {
+        if (!c.text.empty())
+            continue;
+        std::vector<std::string> two;
+        for (const std::string& key : c.keys)
+            two.push_back(rng() % 2 == 0 ? key : key.substr(0, key.size() / 2) + word(6));
+        std::shuffle(two.begin(), two.end(), rng);
+        c.text = ListText(two);
+    }
+    return cases;
+}
+
+TEST(KeyIndexDifferential, CliffShapes) {
+    for (const CliffCase& c : CliffCases()) {
+        const std::vector<std::string_view> views = Views(c.keys);
+        const std::vector<std::size_t> expected = PlainFirstOccurrences(c.text, views);
+        int tuning = 0;
+        for (const LookupTuning& t : AllTunings()) {
+            ASSERT_EQ(IndexedFirstOccurrences(c.text, views, t), expected)
+                << c.what << ", tuning " << tuning;
+            ++tuning;
+        }
+        // The same in the scan's second pass: these keys against list 1 itself.
+        const std::string own = ListText(c.keys);
+        EXPECT_EQ(IndexedFirstOccurrences(own, views), PlainFirstOccurrences(own, views)) << c.what;
+    }
+}
+
+TEST(KeyIndexDifferential, IdenticalKeysAnswerOnce) {
+    // Identical keys share one answer, also when the scan hands them on.
+    const std::string key = "identical key of 24 byte";
+    const std::string text = "identical key of 24 bytx--identical key of 24 byte";
+    const std::vector<std::string> keys(50, key);
+    for (const LookupTuning& t : AllTunings())
+        EXPECT_EQ(IndexedFirstOccurrences(text, Views(keys), t), std::vector<std::size_t>(50, 26u));
+}
+
+TEST(KeyIndexDifferential, AnswersDoNotDependOnTheSeed) {
+    Generator gen(77);
+    const std::string text = gen.Text("ab\r\n", 3000);
+    const std::vector<std::string> keys = gen.Keys(text, "ab\r\n");
+    const std::vector<std::string_view> views = Views(keys);
+    const std::vector<std::size_t> expected = PlainFirstOccurrences(text, views);
+    for (std::uint64_t seed : {1ull, 2ull, 0xFFFFFFFFFFFFFFFFull, 0ull}) {
+        LookupTuning t;
+        t.seed = seed;
+        EXPECT_EQ(IndexedFirstOccurrences(text, views, t), expected) << "seed " << seed;
+    }
 }
 
 TEST(KeyIndexDifferential, ManyKeysSharingOneBucket) {
