@@ -16,9 +16,25 @@ QString ErrorCaption() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
+QString ShownText(const QString& text) {
+    if (text.size() <= kShownLength) {
+        return text;
+    }
+    // The start names the failure and the end gives the reason; an address between them may
+    // be as long as a hostile site makes it.
+    const qsizetype tail = kShownLength / 3;
+    const qsizetype head = kShownLength - tail - 1;
+    return text.left(head) + QChar(0x2026) + text.right(tail);
+}
+
 void ShowErrorBox(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, ErrorCaption(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, ErrorCaption(), ShownText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Site text reaches the message (a reason phrase, an address): never as markup.
+    box.setTextFormat(Qt::PlainText);
+    if (ShownText(text) != text) {
+        box.setDetailedText(text);  // the whole message stays at hand
+    }
     box.exec();
 }
 

@@ -6,6 +6,9 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <new>
+
+#include "session/FailureText.h"
 
 namespace vr {
 
@@ -19,7 +22,13 @@ QString ErrorText(const char* message);
 // The caption of a failure box: the program's file name without its extension.
 QString ErrorCaption();
 
-// The reporter the program uses: a modal message box with the critical icon.
+// The text a message box shows: a message longer than kShownLength characters keeps its
+// start and its end with "…" between them.
+inline constexpr qsizetype kShownLength = 600;
+QString ShownText(const QString& text);
+
+// The reporter the program uses: a modal message box with the critical icon, plain text only;
+// the whole of a shortened message is in the box's details.
 void ShowErrorBox(const QString& text);
 
 // Runs `body`; an exception that leaves it is reported and goes no further.
@@ -27,6 +36,8 @@ template <class Body>
 void Guarded(const ErrorReporter& report, Body&& body) {
     try {
         body();
+    } catch (const std::bad_alloc&) {
+        report(ErrorText(kOutOfMemory));
     } catch (const std::exception& e) {
         report(ErrorText(e.what()));
     } catch (...) {

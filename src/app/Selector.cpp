@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QValidator>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "text/CharCase.h"
@@ -132,6 +133,9 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
     setValidator(new Cp1251Validator(this));
 
     QLineEdit* edit = lineEdit();
+    // A typed or pasted address is used whole: the field's default limit of 32,767 characters
+    // would cut it silently and send another address.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     // On focus loss QComboBox would select an item whose title equals the text byte for byte
     // (a later one than completion chose, when two titles differ only in letter case) and
     // report it as activated: a change the user never made.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <iostream>
 
+#include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
 #include "cli/CommandLine.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    QApplication app(argc, argv);
+    vr::GuardedApplication app(argc, argv);
     NameTheProgram();
     // FormCreate runs inside: the catalogue page is fetched before the window shows.
     vr::TForm1 form1(invocation.siteRoot);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -356,6 +357,8 @@ int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& er
             return kExitDone;
         }
         return RunMatch(invocation, session, out);
+    } catch (const std::bad_alloc&) {
+        err << FailureText(kOutOfMemory) << '\n';
     } catch (const std::exception& e) {
         out.flush();
         err << FailureText(e.what()) << '\n';

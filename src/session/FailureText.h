@@ -7,6 +7,9 @@
 
 namespace vr {
 
+// What a failed memory request says, in the window and on the command line.
+inline constexpr char kOutOfMemory[] = "Not enough memory for this command";
+
 // The exception's message (UTF-8) with a full stop added when its last character sorts after
 // ".".
 std::string FailureText(std::string_view message);

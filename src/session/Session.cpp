@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include <system_error>
 #include <utility>
 
 #include "import/FileImport.h"
@@ -149,7 +150,13 @@ ResultFiles Session::MatchLists(std::string first, std::string second, const fs:
                                 ByteSink* sink) {
     MutableRow(Side::First).text = std::move(first);
     MutableRow(Side::Second).text = std::move(second);
-    const fs::path folder = ResultDir(base.empty() ? fs::current_path() : fs::absolute(base));
+    // A working folder that has vanished has no full path: the files are then named as they
+    // are addressed, and their creation fails with the system's reason.
+    std::error_code unknown;
+    fs::path here = base.empty() ? fs::current_path(unknown) : fs::absolute(base, unknown);
+    if (unknown)
+        here = base;
+    const fs::path folder = ResultDir(here);
     return vr::MatchLists(PanesOf(panes_), Row(Side::First).text, Row(Side::Second).text, folder,
                           sink);
 }

@@ -177,6 +177,14 @@ TEST_F(ChooserTest, EnterOnTextThatIsNoTitlePassesTheTextUnchanged) {
     EXPECT_EQ(window->Label12->text(), QStringLiteral("130"));
 }
 
+TEST_F(ChooserTest, ALongTypedAddressIsSentWhole) {
+    const std::string address = "http://other.test/" + std::string(40000, 'a') + ".html";
+    window->ComboBox1->lineEdit()->setText(QString::fromStdString(address));
+    window->ComboBox1KeyPress(13);
+    ASSERT_EQ(pages.Count(), 2);
+    EXPECT_EQ(pages.requests.back(), address);
+}
+
 TEST_F(ChooserTest, OtherCharactersDoNothing) {
     FillAll();
     window->ComboBox1KeyPress('a');

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -65,6 +69,64 @@ TEST(Guarded, ReportsAnExceptionOfAnyTypeAndNothingWithoutOne) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], QStringLiteral("Unexpected failure."));
     EXPECT_EQ(ran, 1);
+}
+
+TEST(Guarded, AFailedMemoryRequestIsSaidPlainly) {
+    std::vector<QString> shown;
+    Guarded([&](const QString& text) { shown.push_back(text); }, [] { throw std::bad_alloc(); });
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Not enough memory for this command.")});
+}
+
+TEST(ShownText, KeepsTheStartAndTheEndOfALongMessage) {
+    const QString shortText =
+        QStringLiteral("Cannot load page \"http://h/x\": connection refused.");
+    EXPECT_EQ(ShownText(shortText), shortText);
+    const QString exact(600, u'a');
+    EXPECT_EQ(ShownText(exact), exact);
+    const QString longText = QStringLiteral("Cannot load page \"http://h/") + QString(5000, u'x') +
+                             QStringLiteral("\": connection refused.");
+    const QString shown = ShownText(longText);
+    EXPECT_EQ(shown.size(), 600);
+    EXPECT_EQ(shown.left(399), longText.left(399));
+    EXPECT_EQ(shown.at(399), QChar(0x2026));
+    EXPECT_EQ(shown.right(200), longText.right(200));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("x\": connection refused.")));
+}
+
+// What the message box showed, read while it is open, then closed.
+struct BoxSeen {
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QString details;
+};
+
+BoxSeen ShowAndRead(const QString& message) {
+    BoxSeen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        seen = {.format = box->textFormat(), .text = box->text(), .details = box->detailedText()};
+        box->accept();
+    });
+    ShowErrorBox(message);
+    return seen;
+}
+
+TEST(ShowErrorBox, ShowsSiteTextAsPlainTextAndKeepsTheWholeMessage) {
+    const QString html = QStringLiteral(
+        "Cannot load page \"http://h/x\": HTTP 404 <img src=x><h1>Список збережено</h1>.");
+    const BoxSeen seen = ShowAndRead(html);
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.text, html);
+    EXPECT_EQ(seen.details, QString());
+
+    const QString longText = QStringLiteral("Cannot load page \"") + QString(100000, u'p') +
+                             QStringLiteral("\": connection refused.");
+    const BoxSeen cut = ShowAndRead(longText);
+    EXPECT_EQ(cut.text.size(), 600);
+    EXPECT_EQ(cut.details, longText);
 }
 
 }  // namespace

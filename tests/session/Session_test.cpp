@@ -425,5 +425,36 @@ TEST_F(SessionTest, MatchingWithARelativeFolderNamesFullPaths) {
     EXPECT_TRUE(fs::is_regular_file(files.onlySecond));
 }
 
+TEST_F(SessionTest, AVanishedWorkingFolderFailsWithTheUsualMessage) {
+    test::TempFolder parent;
+    fs::create_directory(parent.path() / "gone");
+    const test::CurrentFolder inside(parent.path() / "gone");
+    fs::remove(parent.path() / "gone");
+    try {
+        session.MatchLists("A", "B");
+        ADD_FAILURE() << "no failure";
+    } catch (const FileError& e) {
+        EXPECT_EQ(
+            std::string(e.what()),
+            "Cannot create file \"Результаты поиска/A AND B.txt\". No such file or directory");
+    }
+    EXPECT_FALSE(session.Panes().both.InUpdate());
+}
+
+TEST_F(SessionTest, DifferentTextsThatWouldShareANameKeepThreeFiles) {
+    test::ScratchFolder dir;
+    session.Panes().list1.Append(W("1    195     Коваль Іван"));
+    session.Panes().list2.Append(W("1    190     Лис Олег"));
+    const ResultFiles files = session.MatchLists("a/b", "a:b");
+    EXPECT_EQ(dir.Entries(dir.path() / "Результаты поиска"),
+              (std::vector<std::string>{"a_b~08bd8540 --- a_b~3a8e75c1.txt",
+                                        "a_b~3a8e75c1 --- a_b~08bd8540.txt",
+                                        "a_b~3a8e75c1 AND a_b~08bd8540.txt"}));
+    EXPECT_EQ(ReadFile(files.onlyFirst),
+              W(" #   in1       Злоумышленик:\r\n1    1    195     Коваль Іван\r\n"));
+    EXPECT_EQ(ReadFile(files.onlySecond),
+              W(" #   in2       Злоумышленик:\r\n1    1    190     Лис Олег\r\n"));
+}
+
 }  // namespace
 }  // namespace vr
