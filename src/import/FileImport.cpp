@@ -46,12 +46,15 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-std::vector<std::string> ScanEntries(std::string_view text) {
-    const std::string cleaned = ReplaceAll(ReplaceAll(text, kRecommended, ""), kConditional, "");
+namespace {
+
+// The scan over a text whose words "реком." and "умовно" are already removed; `emit` gets the
+// three columns of every list line, in order.
+template <class Emit>
+void ScanCleaned(std::string_view cleaned, Emit&& emit) {
     const std::size_t size = cleaned.size();
     const char* const s = cleaned.data();
 
-    std::vector<std::string> lines;
     std::string name;
     std::int64_t n = 0;
     std::size_t i = 0;
@@ -88,11 +91,31 @@ std::vector<std::string> ScanEntries(std::string_view text) {
         const std::string_view score(s + scoreStart, i - scoreStart);
 
         ++n;
-        std::string line = PadRightNumber(n, 5);
-        line += PadRight(score, 7);
-        line += name;
-        lines.push_back(std::move(line));
+        emit(PadRightNumber(n, 5), PadRight(score, 7), name);
     }
+}
+
+// Removes every occurrence of `word`, left to right, as replacing it by nothing would.
+void RemoveAll(std::string& text, std::string_view word) {
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < text.size();) {
+        if (text.compare(read, word.size(), word) == 0) {
+            read += word.size();
+        } else {
+            text[write++] = text[read++];
+        }
+    }
+    text.resize(write);
+}
+
+}  // namespace
+
+std::vector<std::string> ScanEntries(std::string_view text) {
+    const std::string cleaned = ReplaceAll(ReplaceAll(text, kRecommended, ""), kConditional, "");
+    std::vector<std::string> lines;
+    ScanCleaned(cleaned, [&lines](std::string number, std::string score, const std::string& name) {
+        lines.push_back(std::move(number) + std::move(score) + name);
+    });
     return lines;
 }
 
@@ -120,6 +143,7 @@ void LoadListFromFile(ListPane& pane, const std::string& name) {
 }
 
 void LoadListFromPath(ListPane& pane, const std::filesystem::path& file) {
+    std::string text;
     {
         const std::string raw = ReadWholeFile(file);
         // Nothing after the first NUL is read, so it must not sway the choice of encoding.
@@ -127,16 +151,23 @@ void LoadListFromPath(ListPane& pane, const std::filesystem::path& file) {
         if (const std::size_t nul = content.find('\0'); nul != std::string_view::npos) {
             content = content.substr(0, nul);
         }
-        pane.SetFileText(DecodeListFile(content));
-    }  // the file's bytes are released before the scan makes its own copies
+        text = PaneText(DecodeListFile(content));
+    }  // the file's bytes are released before the scan
 
-    // Scanning the pane's own text before clearing it spares a copy of the whole file; the
-    // pane still goes through the file's text, empty, and the appended lines.
-    const std::vector<std::string> lines = ScanEntries(pane.Text());
-    pane.Clear();
-    for (const std::string& line : lines) {
-        pane.Append(line);
-    }
+    // The list is written straight into the pane's next text: no line is held twice, and the
+    // pane keeps its lines until the new ones are complete.
+    RemoveAll(text, kRecommended);
+    RemoveAll(text, kConditional);
+    std::string lines;
+    ScanCleaned(text, [&lines](const std::string& number, const std::string& score,
+                               const std::string& name) {
+        lines += number;
+        lines += score;
+        lines += name;
+        lines += "\r\n";
+    });
+    text = std::string();
+    pane.SetText(std::move(lines));
 }
 
 }  // namespace vr

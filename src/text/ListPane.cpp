@@ -1,6 +1,7 @@
 #include "text/ListPane.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace vr {
 
@@ -48,7 +49,7 @@ std::string_view ListPane::Line(std::size_t index) const {
     return std::string_view(text_).substr(begin, end - begin);
 }
 
-void ListPane::SetFileText(std::string_view raw) {
+std::string PaneText(std::string_view raw) {
     raw = UpToNul(raw);
     std::string text;
     text.reserve(raw.size() + raw.size() / 16);
@@ -64,6 +65,14 @@ void ListPane::SetFileText(std::string_view raw) {
             text += c;
         }
     }
+    return text;
+}
+
+void ListPane::SetFileText(std::string_view raw) {
+    SetText(PaneText(raw));
+}
+
+void ListPane::SetText(std::string&& text) {
     text_ = std::move(text);
     starts_.clear();
     IndexFrom(0);

@@ -44,6 +44,9 @@ class ListPane {
     // Replaces the content by a file's text: CR LF, a lone CR and a lone LF each become
     // CR LF, the first NUL ends the text, nothing is added after a last line without a break.
     void SetFileText(std::string_view raw);
+    // Replaces the content by a text already in the pane's form (see PaneText), taken over
+    // without a copy.
+    void SetText(std::string&& text);
     // SetFileText of the whole file; throws FileError "Cannot open file ..." and then leaves
     // the content as it was.
     void LoadFromFile(const std::filesystem::path& path);
@@ -68,6 +71,10 @@ class ListPane {
     int updateDepth_ = 0;
     PaneListener* listener_ = nullptr;
 };
+
+// A file's text in the pane's form: CR LF, a lone CR and a lone LF each become CR LF, the
+// first NUL ends the text.
+std::string PaneText(std::string_view raw);
 
 // RAII form of an update bracket: closes also when an exception passes.
 class UpdateBracket {
