@@ -53,8 +53,8 @@ std::string_view SearchedText(std::string_view wholeText) {
     return wholeText.size() > kNumberColumn ? wholeText.substr(kNumberColumn) : std::string_view();
 }
 
-void FillBothPane(const ListPane& list1, const ListPane& list2, ListPane& both,
-                  const FirstOccurrences& find) {
+std::vector<MatchedPair> FillBothPane(const ListPane& list1, const ListPane& list2, ListPane& both,
+                                      const FirstOccurrences& find) {
     static const std::string header = Utf8ToCp1251(" #   in1  in2     Нехороший человек:");
     both.Clear();
     both.Append(header);
@@ -62,6 +62,7 @@ void FillBothPane(const ListPane& list1, const ListPane& list2, ListPane& both,
     const std::vector<std::string_view> keys = KeysOf(list1);
     const std::vector<std::size_t> found = find(SearchedText(list2.Text()), keys);
     const std::vector<std::size_t> breakEnds = BreakEnds(list2.Text());
+    std::vector<MatchedPair> pairs;
     std::size_t counter = 0;
     std::string line;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -80,7 +81,9 @@ void FillBothPane(const ListPane& list1, const ListPane& list2, ListPane& both,
         AppendNumber(line, j1);
         line += keys[i];
         both.Append(line);
+        pairs.push_back({.line1 = i + 1, .line2 = j1});
     }
+    return pairs;
 }
 
 void FillOnlyPane(const ListPane& list, int listNumber, const ListPane& both, ListPane& only,

@@ -25,8 +25,13 @@ std::string_view SearchedText(std::string_view wholeText);
 // Clears `both` and fills it with its header and a line for every line of `list1` whose key
 // occurs in the searched text of `list2`: counter, line of list 1, line of list 2 where the
 // first occurrence begins, key.
-void FillBothPane(const ListPane& list1, const ListPane& list2, ListPane& both,
-                  const FirstOccurrences& find);
+// Returns the line numbers of every data line written, in order.
+struct MatchedPair {
+    std::size_t line1 = 0;  // the line of list 1, from 1
+    std::size_t line2 = 0;  // the line of list 2 where its key first occurs, from 1
+};
+std::vector<MatchedPair> FillBothPane(const ListPane& list1, const ListPane& list2, ListPane& both,
+                                      const FirstOccurrences& find);
 
 // Clears `only` and fills it with its header (naming list `listNumber`) and a line for every
 // line of `list` whose key does not occur in the searched text of `both`: counter, line, key.

@@ -1,6 +1,7 @@
 #include "session/Matching.h"
 
 #include <system_error>
+#include <utility>
 
 #include "match/KeyIndex.h"
 #include "match/MatchPasses.h"
@@ -15,8 +16,8 @@ fs::path ResultDir(const fs::path& base) {
     return base / PathFrom1251(Utf8ToCp1251("Результаты поиска"));
 }
 
-ResultFiles MatchLists(const MatchPanes& panes, const std::string& first, const std::string& second,
-                       const fs::path& resultDir, ByteSink* sink) {
+MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
+                        const std::string& second, const fs::path& resultDir, ByteSink* sink) {
     std::error_code ignored;
     // A folder that cannot be made shows up as the failure to create the first file.
     if (!fs::is_directory(resultDir, ignored))
@@ -31,12 +32,13 @@ ResultFiles MatchLists(const MatchPanes& panes, const std::string& first, const 
         return IndexedFirstOccurrences(text, keys);
     };
 
+    std::vector<MatchedPair> pairs;
     {
         // List 2's bracket opens before the result's and closes after the result is saved.
         const UpdateBracket list2Bracket(panes.list2);
         {
             const UpdateBracket bothBracket(panes.both);
-            FillBothPane(panes.list1, panes.list2, panes.both, find);
+            pairs = FillBothPane(panes.list1, panes.list2, panes.both, find);
         }
         panes.both.SaveToFile(files.both, sink);
     }
@@ -57,7 +59,7 @@ ResultFiles MatchLists(const MatchPanes& panes, const std::string& first, const 
     for (ListPane* pane :
          {&panes.list1, &panes.list2, &panes.both, &panes.onlyFirst, &panes.onlySecond})
         pane->ResetCaret();
-    return files;
+    return {.files = files, .pairs = std::move(pairs)};
 }
 
 }  // namespace vr

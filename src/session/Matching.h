@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "match/MatchPasses.h"
 #include "text/FileIO.h"
 #include "text/ListPane.h"
 
@@ -39,6 +41,13 @@ struct ResultFiles {
     std::filesystem::path onlySecond;
 };
 
+// What one cross-matching gave: the files, and for every line of the both-lists pane the line
+// numbers it names.
+struct MatchOutcome {
+    ResultFiles files;
+    std::vector<MatchedPair> pairs;
+};
+
 // "Результаты поиска" under `base`.
 std::filesystem::path ResultDir(const std::filesystem::path& base);
 
@@ -46,7 +55,8 @@ std::filesystem::path ResultDir(const std::filesystem::path& base);
 // into `resultDir` (made with its parents when missing) and last puts every caret at the
 // start. Throws FileError when a result file cannot be written; every bracket it opened is
 // closed by then.
-ResultFiles MatchLists(const MatchPanes& panes, const std::string& first, const std::string& second,
-                       const std::filesystem::path& resultDir, ByteSink* sink = nullptr);
+MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
+                        const std::string& second, const std::filesystem::path& resultDir,
+                        ByteSink* sink = nullptr);
 
 }  // namespace vr

@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -95,6 +96,8 @@ void Session::StartUp() {
 }
 
 void Session::ClearPanes() {
+    listPlaces_[0].reset();
+    listPlaces_[1].reset();
     for (ListPane* pane :
          {&panes_.list1, &panes_.list2, &panes_.both, &panes_.onlyFirst, &panes_.onlySecond}) {
         pane->Clear();
@@ -122,6 +125,7 @@ void Session::ChooserKeyPress(Side side, unsigned char code, std::string text) {
     if (k == -1) {
         // No title: the text is the page address, as typed.
         LoadListFromUrl(List(side), Row(side).text, pageSource_);
+        listPlaces_[Index(side)].reset();
         return;
     }
     LoadEntry(side, k);
@@ -129,6 +133,7 @@ void Session::ChooserKeyPress(Side side, unsigned char code, std::string text) {
 
 void Session::ListFromFile(Side side, const fs::path& file) {
     LoadListFromPath(List(side), file);
+    listPlaces_[Index(side)].reset();
 }
 
 void Session::ListFromOperand(Side side, const std::string& operand) {
@@ -137,6 +142,7 @@ void Session::ListFromOperand(Side side, const std::string& operand) {
         // A path on the site goes against the site root, not against the previous request.
         LoadListFromUrl(List(side), operand.starts_with('/') ? siteRoot_ + operand : operand,
                         pageSource_);
+        listPlaces_[Index(side)].reset();
         return;
     }
     const int k = EntryIndex(side);
@@ -146,8 +152,8 @@ void Session::ListFromOperand(Side side, const std::string& operand) {
     LoadEntry(side, k);
 }
 
-ResultFiles Session::MatchLists(std::string first, std::string second, const fs::path& base,
-                                ByteSink* sink) {
+MatchOutcome Session::MatchLists(std::string first, std::string second, const fs::path& base,
+                                 ByteSink* sink) {
     MutableRow(Side::First).text = std::move(first);
     MutableRow(Side::Second).text = std::move(second);
     // A working folder that has vanished has no full path: the files are then named as they
@@ -164,7 +170,37 @@ ResultFiles Session::MatchLists(std::string first, std::string second, const fs:
 void Session::LoadEntry(Side side, int k) {
     const TSourceSingle& entry = sources_.at(static_cast<std::size_t>(k));
     LoadListFromUrl(List(side), entry.Url, pageSource_);
+    listPlaces_[Index(side)] = Places{.total = entry.Total, .budget = entry.Budget};
     ShowPlaces(side, entry);
+}
+
+MatchFigures Session::FiguresOf(const MatchOutcome& outcome) const {
+    const auto dataLines = [](const ListPane& pane) {
+        return pane.LineCount() > 0 ? pane.LineCount() - 1 : 0;  // without the header
+    };
+    MatchFigures figures;
+    figures.both = outcome.pairs.size();
+    figures.only1 = dataLines(panes_.onlyFirst);
+    figures.only2 = dataLines(panes_.onlySecond);
+    if (const std::optional<Places>& places = ListPlaces(Side::First)) {
+        figures.budget1 = places->budget;
+        std::size_t shared = 0;
+        for (const MatchedPair& pair : outcome.pairs) {
+            shared += std::cmp_less_equal(pair.line1, places->budget) ? 1 : 0;
+        }
+        figures.sharedInBudget1 = shared;
+    }
+    if (const std::optional<Places>& places = ListPlaces(Side::Second)) {
+        figures.budget2 = places->budget;
+        std::set<std::size_t> lines;
+        for (const MatchedPair& pair : outcome.pairs) {
+            if (std::cmp_less_equal(pair.line2, places->budget)) {
+                lines.insert(pair.line2);
+            }
+        }
+        figures.sharedInBudget2 = lines.size();
+    }
+    return figures;
 }
 
 void Session::ShowPlaces(Side side, const TSourceSingle& entry) {

@@ -34,6 +34,19 @@ class SessionView {
     virtual void PlacesShown(Side side) = 0;
 };
 
+// What a cross-matching means for the budget places of each list.
+struct MatchFigures {
+    std::size_t both = 0;                 // data lines of the both-lists pane
+    std::size_t only1 = 0;                // ... of the list-1-only pane
+    std::size_t only2 = 0;                // ... of the list-2-only pane
+    std::optional<std::int32_t> budget1;  // budget places of list 1, when known
+    std::optional<std::int32_t> budget2;
+    // Lines of list 1 among its first budget1 lines that are in the both-lists pane; likewise
+    // for list 2 (a line of list 2 is there when some key of list 1 first occurs in it).
+    std::optional<std::size_t> sharedInBudget1;
+    std::optional<std::size_t> sharedInBudget2;
+};
+
 // The names of the list files of the two file commands, taken against the current folder.
 inline constexpr char kListFile1[] = "in1.txt";
 inline constexpr char kListFile2[] = "in2.txt";
@@ -91,8 +104,14 @@ class Session {
     // Cross-matches list 1 with list 2 and saves the three result panes into
     // "Результаты поиска" under `base` (the current folder when empty). `first` and `second`
     // are the rows' texts, which name the files.
-    ResultFiles MatchLists(std::string first, std::string second,
-                           const std::filesystem::path& base = {}, ByteSink* sink = nullptr);
+    MatchOutcome MatchLists(std::string first, std::string second,
+                            const std::filesystem::path& base = {}, ByteSink* sink = nullptr);
+
+    // The places of the catalogue entry whose list the row's pane holds; none for a list from
+    // a page address or a text file, or an empty pane.
+    const std::optional<Places>& ListPlaces(Side side) const { return listPlaces_[Index(side)]; }
+    // The figures of a cross-matching just made.
+    MatchFigures FiguresOf(const MatchOutcome& outcome) const;
 
   private:
     static std::size_t Index(Side side) { return side == Side::First ? 0 : 1; }
@@ -107,6 +126,7 @@ class Session {
     std::int32_t sourceCount_ = 0;
     TSource sources_;
     ChooserRow rows_[2];
+    std::optional<Places> listPlaces_[2];
     SessionView* view_ = nullptr;
 };
 

@@ -101,7 +101,7 @@ TEST(ParseCommandLine, Cases) {
          .kind = Kind::Done,
          .status = 2,
          .out = "",
-         .err = "vrediteli: --json goes with a command (catalogue, match)"},
+         .err = "vrediteli: --json goes with a command (catalogue, match, find)"},
         {.words = {"--file1", "x"},
          .kind = Kind::Done,
          .status = 2,
@@ -152,6 +152,36 @@ TEST(ParseCommandLine, Cases) {
          .status = 2,
          .out = "",
          .err = "\"日本\" holds a character that Windows-1251 cannot hold"},
+        {.words = {"find", "Коваль", "a", "b"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"find", "Коваль", "--file1", "a", "--file2", "b", "--json"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"find", "a", "b"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "find needs a name and two lists"},
+        {.words = {"find", "x", "a", "b", "--output-dir", "o"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--output-dir is not an option of find"},
+        {.words = {"find", "  ", "a", "b"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "find: the name is empty"},
+        {.words = {"find", "x", "a", "b", "c"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "find: one list too many (\"c\")"},
         {.words = {"frobnicate"},
          .kind = Kind::Done,
          .status = 2,
@@ -284,7 +314,10 @@ TEST_F(RunCommandTest, MatchOfTwoTitlesWritesTheThreeFiles) {
               W(" #   in2       Злоумышленик:\r\n1    1    201     Ткач Ольга\r\n"));
     EXPECT_EQ(out.str(), "in both lists:        1  " + both.string() +
                              "\nonly in list 1:       1  " + only1.string() +
-                             "\nonly in list 2:       1  " + only2.string() + "\n");
+                             "\nonly in list 2:       1  " + only2.string() +
+                             "\nbudget of list 1: 35 places, 1 of them held by applicants also "
+                             "on list 2\nbudget of list 2: 25 places, 1 of them held by "
+                             "applicants also on list 1\n");
     EXPECT_EQ(err.str(), "");
 }
 
@@ -321,6 +354,57 @@ TEST_F(RunCommandTest, MatchOfTwoFilesFetchesNothing) {
     EXPECT_EQ(Json().object()["both"].toInt(), 1);
     EXPECT_EQ(ReadFile(folder.path() / "Результаты поиска" / "Весна.txt AND in2.txt.txt"),
               W(" #   in1  in2     Нехороший человек:\r\n1    1    1    195,5  Коваль Іван \r\n"));
+}
+
+TEST_F(RunCommandTest, MatchGivesTheBudgetFiguresOfCatalogueLists) {
+    ASSERT_EQ(Run({"match", "Право (Юридичний)", "Історія (Історичний)", "--json"}), 0)
+        << err.str();
+    const QJsonObject result = Json().object();
+    EXPECT_EQ(result["budget1"].toInt(), 35);
+    EXPECT_EQ(result["budget2"].toInt(), 25);
+    EXPECT_EQ(result["shared_in_budget1"].toInt(), 1);
+    EXPECT_EQ(result["shared_in_budget2"].toInt(), 1);
+
+    // A list from an address or a file has no known places.
+    ASSERT_EQ(Run({"match", "Право (Юридичний)", "/2010/p1.html", "--json"}), 0) << err.str();
+    const QJsonObject mixed = Json().object();
+    EXPECT_EQ(mixed["budget1"].toInt(), 35);
+    EXPECT_TRUE(mixed["budget2"].isNull());
+    EXPECT_EQ(mixed["shared_in_budget1"].toInt(), 1);
+    EXPECT_TRUE(mixed["shared_in_budget2"].isNull());
+}
+
+TEST_F(RunCommandTest, FindGivesThePlacesInBothLists) {
+    ASSERT_EQ(Run({"find", "коваль  іван", "Право (Юридичний)", "Історія (Історичний)", "--json"}),
+              0)
+        << err.str();
+    const QJsonObject result = Json().object();
+    EXPECT_EQ(result["matches1"].toInt(), 1);
+    EXPECT_EQ(result["matches2"].toInt(), 1);
+    EXPECT_EQ(result["list1"].toObject(),
+              (QJsonObject{
+                  {"place", 1}, {"lines", 2}, {"above_on_other", 0}, {"place_if_they_leave", 1}}));
+    EXPECT_EQ(result["list2"].toObject(),
+              (QJsonObject{
+                  {"place", 2}, {"lines", 2}, {"above_on_other", 1}, {"place_if_they_leave", 1}}));
+
+    ASSERT_EQ(Run({"find", "Ткач Ольга", "Право (Юридичний)", "Історія (Історичний)"}), 0)
+        << err.str();
+    EXPECT_EQ(out.str(),
+              "list 1: not on the list\n"
+              "list 2: 1 match; the first at place 1 of 2; 0 above it also on list 1; "
+              "place 1 if they all go there\n");
+}
+
+TEST_F(RunCommandTest, FindTakesEveryApostropheAsOne) {
+    pages.pages["http://site.test/2010/p5.html"] =
+        test::ListPage({{"1", "Ткач Ольга", "201"}, {"2", "Дем'яненко Олег", "190"}});
+    ASSERT_EQ(Run({"find", "ДЕМʼЯНЕНКО", "Право (Юридичний)", "/2010/p5.html", "--json"}), 0)
+        << err.str();
+    const QJsonObject result = Json().object();
+    EXPECT_TRUE(result["list1"].isNull());
+    EXPECT_EQ(result["list2"].toObject()["place"].toInt(), 2);
+    EXPECT_EQ(result["list2"].toObject()["above_on_other"].toInt(), 0);
 }
 
 struct FailureCase {

@@ -75,7 +75,9 @@ TEST(Program, MatchOfTitlesWithoutADisplay) {
                   "\nonly in list 1:       0  " +
                   (results / "Право (Юридичний) --- Історія (Історичний).txt").string() +
                   "\nonly in list 2:       1  " +
-                  (results / "Історія (Історичний) --- Право (Юридичний).txt").string() + "\n");
+                  (results / "Історія (Історичний) --- Право (Юридичний).txt").string() +
+                  "\nbudget of list 1: 35 places, 1 of them held by applicants also on list 2"
+                  "\nbudget of list 2: 25 places, 1 of them held by applicants also on list 1\n");
     EXPECT_EQ(test::Entries(results),
               (std::vector<std::string>{"Історія (Історичний) --- Право (Юридичний).txt",
                                         "Право (Юридичний) --- Історія (Історичний).txt",

@@ -396,7 +396,7 @@ TEST_F(SessionTest, MatchingWritesUnderTheGivenFolderAndKeepsTheRowsTexts) {
     session.Panes().list1.Append(W("1    195     Коваль Іван"));
     session.Panes().list1.Append(W("2    180     Лис Олег"));
     session.Panes().list2.Append(W("1    195     Коваль Іван"));
-    const ResultFiles files = session.MatchLists(W("Мій список"), W("Інший"), base.path());
+    const ResultFiles files = session.MatchLists(W("Мій список"), W("Інший"), base.path()).files;
 
     const fs::path results = base.path() / "Результаты поиска";
     EXPECT_EQ(files.both, results / "Мій список AND Інший.txt");
@@ -413,14 +413,14 @@ TEST_F(SessionTest, MatchingWritesUnderTheGivenFolderAndKeepsTheRowsTexts) {
 
 TEST_F(SessionTest, MatchingWithoutAFolderWritesUnderTheCurrentOne) {
     test::ScratchFolder dir;
-    const ResultFiles files = session.MatchLists("A", "B");
+    const ResultFiles files = session.MatchLists("A", "B").files;
     EXPECT_EQ(files.both, dir.path() / "Результаты поиска" / "A AND B.txt");
     EXPECT_EQ(ReadFile(files.both), W(" #   in1  in2     Нехороший человек:\r\n"));
 }
 
 TEST_F(SessionTest, MatchingWithARelativeFolderNamesFullPaths) {
     test::ScratchFolder dir;
-    const ResultFiles files = session.MatchLists("A", "B", "out/deeper");
+    const ResultFiles files = session.MatchLists("A", "B", "out/deeper").files;
     EXPECT_EQ(files.onlySecond, dir.path() / "out/deeper/Результаты поиска/B --- A.txt");
     EXPECT_TRUE(fs::is_regular_file(files.onlySecond));
 }
@@ -445,7 +445,7 @@ TEST_F(SessionTest, DifferentTextsThatWouldShareANameKeepThreeFiles) {
     test::ScratchFolder dir;
     session.Panes().list1.Append(W("1    195     Коваль Іван"));
     session.Panes().list2.Append(W("1    190     Лис Олег"));
-    const ResultFiles files = session.MatchLists("a/b", "a:b");
+    const ResultFiles files = session.MatchLists("a/b", "a:b").files;
     EXPECT_EQ(dir.Entries(dir.path() / "Результаты поиска"),
               (std::vector<std::string>{"a_b~08bd8540 --- a_b~3a8e75c1.txt",
                                         "a_b~3a8e75c1 --- a_b~08bd8540.txt",
@@ -454,6 +454,56 @@ TEST_F(SessionTest, DifferentTextsThatWouldShareANameKeepThreeFiles) {
               W(" #   in1       Злоумышленик:\r\n1    1    195     Коваль Іван\r\n"));
     EXPECT_EQ(ReadFile(files.onlySecond),
               W(" #   in2       Злоумышленик:\r\n1    1    190     Лис Олег\r\n"));
+}
+
+TEST_F(SessionTest, FiguresOfAMatchCountTheBudgetPlacesHeldFromTheOtherList) {
+    pages.pages["http://site.test/2010/p0.html"] = test::ListPage({{"1", "Ткач Ольга", "201"},
+                                                                   {"2", "Бондар Олена", "198"},
+                                                                   {"3", "Коваль Іван", "195"},
+                                                                   {"4", "Дем'яненко Петро", "190"},
+                                                                   {"5", "Коваль Іван", "187"}});
+    pages.pages["http://site.test/2010/p1.html"] = test::ListPage({{"1", "Бондар Олена", "200"},
+                                                                   {"2", "Бондар Олена", "198"},
+                                                                   {"3", "Коваль Іван", "195"},
+                                                                   {"4", "Шевчук Марія", "190"}});
+    struct BudgetCase {
+        const char* budget1;
+        const char* budget2;
+        std::optional<std::size_t> shared1, shared2;
+    };
+    const BudgetCase cases[] = {
+        {.budget1 = "2", .budget2 = "3", .shared1 = 1, .shared2 = 2},
+        {.budget1 = "0", .budget2 = "0", .shared1 = 0, .shared2 = 0},
+        {.budget1 = "100", .budget2 = "100", .shared1 = 2, .shared2 = 2},  // more than the list
+    };
+    test::ScratchFolder dir;
+    for (const BudgetCase& c : cases) {
+        SCOPED_TRACE(c.budget1);
+        StartWith(
+            {{"Право", "Юридичний", "1", c.budget1}, {"Історія", "Історичний", "4", c.budget2}});
+        session.ChooserChanged(Side::First, W("Право (Юридичний)"));
+        session.ChooserChanged(Side::Second, W("Історія (Історичний)"));
+        const MatchFigures figures = session.FiguresOf(session.MatchLists("A", "B"));
+        EXPECT_EQ(figures.both, 2u);
+        EXPECT_EQ(figures.only1, 3u);
+        EXPECT_EQ(figures.only2, 2u);
+        EXPECT_EQ(figures.budget1, std::stoi(c.budget1));
+        EXPECT_EQ(figures.budget2, std::stoi(c.budget2));
+        EXPECT_EQ(figures.sharedInBudget1, c.shared1);
+        EXPECT_EQ(figures.sharedInBudget2, c.shared2);
+    }
+
+    // A list from an address has no known places; the other keeps its own.
+    session.ChooserKeyPress(Side::Second, 13, "http://site.test/2010/p1.html");
+    const MatchFigures figures = session.FiguresOf(session.MatchLists("A", "B"));
+    EXPECT_EQ(figures.budget1, 100);
+    EXPECT_EQ(figures.sharedInBudget1, 2u);
+    EXPECT_EQ(figures.budget2, std::nullopt);
+    EXPECT_EQ(figures.sharedInBudget2, std::nullopt);
+    EXPECT_EQ(session.ListPlaces(Side::Second), std::nullopt);
+    EXPECT_TRUE(session.Row(Side::Second).places.has_value());  // the labels keep theirs
+    session.ClearPanes();
+    EXPECT_FALSE(session.ListPlaces(Side::First).has_value());
 }
 
 }  // namespace
