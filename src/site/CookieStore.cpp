@@ -158,6 +158,14 @@ void CookieStore::StoreOne(std::string_view text, bool version2, std::string_vie
             if (!DomainMatches(hostLower, domain)) {
                 return;  // a site may not set cookies for other sites
             }
+            if (domain.find('.') == std::string::npos) {
+                // A bare top-level domain ("com") would reach every site under it; only a
+                // host of that very name (say "localhost") keeps the cookie, for itself.
+                if (domain != hostLower) {
+                    return;
+                }
+                continue;
+            }
             cookie.domain = std::move(domain);
             cookie.hostOnly = false;
         } else if (attribute == "path") {

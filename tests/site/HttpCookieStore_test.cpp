@@ -153,6 +153,16 @@ const CookieCase kCookieCases[] = {
      .host = "www.site.org",
      .path = "/",
      .expected = ""},
+    {.name = "BareTopLevelDomainRefused",
+     .setCookies = {"a=1; Path=/; Domain=org", "b=2; Path=/"},
+     .host = "site.org",
+     .path = "/",
+     .expected = "b=2"},
+    {.name = "BareTopLevelDomainWithDotRefused",
+     .setCookies = {"a=1; Path=/; Domain=.ORG"},
+     .host = "other.org",
+     .path = "/",
+     .expected = ""},
     {.name = "NoEqualsSignIgnored",
      .setCookies = {"lonely", "b=2; Path=/"},
      .host = "site.org",
@@ -198,6 +208,17 @@ TEST_P(CookieCases, CookieLine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CookieCases, testing::ValuesIn(kCookieCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CookieStore, DomainWithoutDotOnlyForTheHostOfThatName) {
+    CookieStore store;
+    store.Store("a=1; Path=/; Domain=LocalHost", false, "localhost", "/", kNow);
+    store.Store("b=2; Path=/; Domain=com", false, "site.com", "/", kNow);
+    EXPECT_EQ(store.HeaderFor("localhost", "/", kNow), "a=1");
+    EXPECT_EQ(store.HeaderFor("www.localhost", "/", kNow), "");
+    EXPECT_EQ(store.HeaderFor("site.com", "/", kNow), "");
+    EXPECT_EQ(store.HeaderFor("other.com", "/", kNow), "");
+    EXPECT_EQ(store.Size(), 1u);
+}
 
 TEST(CookieStore, ExpiresDuringTheRun) {
     CookieStore store;
