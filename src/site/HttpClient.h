@@ -28,6 +28,8 @@ class HttpClient {
 
     // The body of the page, never empty. Repeats the request until it has a body; when the
     // bound is reached throws std::runtime_error "Cannot load page "<address>": <reason>".
+    // The Cookie line stays within CookieStore::kMaxLineBytes; a request over
+    // HttpExchange::kMaxRequestBytes is never sent ("the request is larger than 512 KiB").
     std::string FetchPage(const std::string& address);
 
   private:

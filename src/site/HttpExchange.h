@@ -19,6 +19,10 @@ struct HttpExchange {
     using Clock = std::chrono::steady_clock;
 
     static constexpr std::size_t kMaxBodyBytes = kMaxContentBytes;
+    // Our own request, request line to the empty line. libcurl refuses one of 1 MiB or more
+    // before a byte goes out; ours stays well below (only a huge target could reach this: the
+    // Cookie line is bounded by the cookie store).
+    static constexpr std::size_t kMaxRequestBytes = std::size_t{512} << 10;
     static constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;  // all blocks together
 
     explicit HttpExchange(std::chrono::milliseconds stallLimit);

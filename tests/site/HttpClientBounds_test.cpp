@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "site/HttpClient.h"
 #include "support/HttpTestKit.h"
@@ -211,6 +213,86 @@ TEST_P(Hostile, EndsBoundedWithoutPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Hostile, testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A site answers with many large cookies: the Cookie line stays within 8 KiB (the newest
+// cookies that fit), every request is byte-exact, and the healthy page after the flood loads.
+struct FloodCase {
+    const char* name;
+    std::string status;  // of every flood answer
+    int answers;         // flood answers before the healthy one
+    int cookiesPerAnswer;
+    std::size_t valueBytes;
+    int cookiesSent;  // the newest of an answer that fit in the Cookie line
+};
+
+const FloodCase kFloodCases[] = {
+    // 280 KB of cookies in one header.
+    {.name = "OneAnswerFullOfLargeCookies",
+     .status = "200 OK",
+     .answers = 1,
+     .cookiesPerAnswer = 70,
+     .valueBytes = 4000,
+     .cookiesSent = 2},
+    // 1.2 MB of cookies, more than libcurl would send, from answers that fail.
+    {.name = "FailingAnswersBeyondOneMebibyte",
+     .status = "404 Not Found",
+     .answers = 5,
+     .cookiesPerAnswer = 60,
+     .valueBytes = 4000,
+     .cookiesSent = 2},
+    {.name = "ManySmallCookies",
+     .status = "500 Internal Server Error",
+     .answers = 2,
+     .cookiesPerAnswer = 1000,
+     .valueBytes = 100,
+     .cookiesSent = 75},
+};
+
+// "f<answer>_<index>": names of one width.
+std::string FloodCookieName(int answer, int index) {
+    std::string digits = std::to_string(index);
+    digits.insert(0, 3 - digits.size(), '0');
+    return "f" + std::to_string(answer) + "_" + digits;
+}
+
+class CookieFlood : public testing::TestWithParam<FloodCase> {};
+
+TEST_P(CookieFlood, HealthyPageLoadsAfterwards) {
+    const FloodCase& c = GetParam();
+    const std::string value(c.valueBytes, 'v');
+    std::vector<Reply> replies;
+    for (int answer = 0; answer < c.answers; ++answer) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < c.cookiesPerAnswer; ++i) {
+            lines.push_back("Set-Cookie: " + FloodCookieName(answer, i) + "=" + value + "; Path=/");
+        }
+        replies.push_back({Send(Answer(c.status, "flood", lines))});
+    }
+    ScriptedServer server(replies, {Send(Answer("200 OK", "healthy"))});
+    HttpClient client(test::TestLimits());
+    std::string page;
+    for (int fetch = 0; fetch <= c.answers && page != "healthy"; ++fetch) {
+        Failure(client, server.Root() + "/page.html", &page);
+    }
+    EXPECT_EQ(page, "healthy");
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), static_cast<std::size_t>(c.answers + 1));
+    EXPECT_EQ(requests[0].bytes, test::ExpectedRequest("/page.html", server.Port()));
+    for (int answer = 0; answer < c.answers; ++answer) {
+        std::string cookie;
+        for (int i = c.cookiesPerAnswer - c.cookiesSent; i < c.cookiesPerAnswer; ++i) {
+            cookie += (cookie.empty() ? "" : "; ") + FloodCookieName(answer, i) + "=" + value;
+        }
+        EXPECT_LE(cookie.size(), 8182u);
+        EXPECT_EQ(requests[answer + 1].bytes,
+                  test::ExpectedRequest("/page.html", server.Port(), cookie))
+            << "request " << answer + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CookieFlood, testing::ValuesIn(kFloodCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
