@@ -224,7 +224,7 @@ std::string HttpClient::Impl::CurlFailureReason(CURLcode code, const HttpExchang
                Duration(limits.stallTimeout);
     }
     if (exchange.headerTooLarge) {
-        return "the header of the answer is malformed or too large";
+        return "the header of the answer is larger than 300 KiB";
     }
     long osError = 0;
     curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
@@ -258,7 +258,7 @@ std::string HttpClient::Impl::CurlFailureReason(CURLcode code, const HttpExchang
                                        : "the header of the answer is malformed or too large";
         case CURLE_OUT_OF_MEMORY:  // also libcurl's word for a header line over its limit
             return exchange.Answered() ? "out of memory"
-                                       : "the header of the answer is malformed or too large";
+                                       : "a header line of the answer is 100 KiB or longer";
         case CURLE_SEND_ERROR:
             return osError == ECONNRESET ? "the connection was reset"
                                          : "the request could not be sent";
