@@ -256,9 +256,14 @@ std::string HttpClient::Impl::CurlFailureReason(CURLcode code, const HttpExchang
             }
             return exchange.Answered() ? "the body of the answer is malformed"
                                        : "the header of the answer is malformed or too large";
-        case CURLE_OUT_OF_MEMORY:  // also libcurl's word for a header line over its limit
-            return exchange.Answered() ? "out of memory"
-                                       : "a header line of the answer is 100 KiB or longer";
+        case CURLE_OUT_OF_MEMORY: {
+            // Also libcurl's word for a header line over its limit, once the request is out.
+            long sent = 0;
+            curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent);
+            return exchange.Answered() || sent == 0
+                       ? "out of memory"
+                       : "a header line of the answer is 100 KiB or longer";
+        }
         case CURLE_SEND_ERROR:
             return osError == ECONNRESET ? "the connection was reset"
                                          : "the request could not be sent";
