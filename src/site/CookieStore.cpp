@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "site/HttpText.h"
 
@@ -11,6 +12,9 @@ namespace vr {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+
+static_assert(CookieStore::kMaxCookieBytes + 1 <= CookieStore::kMaxLineValueBytes,
+              "one cookie alone must fit in the Cookie line");
 
 std::string_view Unquote(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
@@ -158,6 +162,14 @@ void CookieStore::StoreOne(std::string_view text, bool version2, std::string_vie
             if (!DomainMatches(hostLower, domain)) {
                 return;  // a site may not set cookies for other sites
             }
+            if (domain.find('.') == std::string::npos) {
+                // A bare top-level domain ("com") would reach every site under it; only a
+                // host of that very name (say "localhost") keeps the cookie, for itself.
+                if (domain != hostLower) {
+                    return;
+                }
+                continue;
+            }
             cookie.domain = std::move(domain);
             cookie.hostOnly = false;
         } else if (attribute == "path") {
@@ -177,18 +189,30 @@ void CookieStore::StoreOne(std::string_view text, bool version2, std::string_vie
         return;
     }
     if (same != cookies_.end()) {
-        cookie.order = same->order;  // a replaced cookie keeps its place in the line
-        *same = std::move(cookie);
-        return;
+        cookie.order = same->order;  // a replaced cookie keeps its place in the line ...
+        cookies_.erase(same);        // ... but counts as set just now
+    } else {
+        cookie.order = nextOrder_++;
     }
-    std::erase_if(cookies_, [now](const Cookie& c) { return c.expires != 0 && c.expires <= now; });
-    cookie.order = nextOrder_++;
     cookies_.push_back(std::move(cookie));
-    if (cookies_.size() > kMaxCookies) {
-        cookies_.erase(
-            std::min_element(cookies_.begin(), cookies_.end(),
-                             [](const Cookie& a, const Cookie& b) { return a.order < b.order; }));
+    Shrink(now);
+}
+
+void CookieStore::Shrink(std::time_t now) {
+    std::erase_if(cookies_, [now](const Cookie& c) { return c.expires != 0 && c.expires <= now; });
+    // The line with every stored cookie, "name=value" each, and a "; " after each: two bytes
+    // more than the real line.
+    size_t lineBytes = 0;
+    for (const Cookie& c : cookies_) {
+        lineBytes += c.name.size() + 1 + c.value.size() + 2;
     }
+    size_t dropped = 0;
+    // The newest cookie alone always fits, so it is never the one dropped.
+    while (cookies_.size() - dropped > kMaxCookies || lineBytes > kMaxLineValueBytes + 2) {
+        const Cookie& oldest = cookies_[dropped++];
+        lineBytes -= oldest.name.size() + 1 + oldest.value.size() + 2;
+    }
+    cookies_.erase(cookies_.begin(), cookies_.begin() + static_cast<std::ptrdiff_t>(dropped));
 }
 
 std::string CookieStore::HeaderFor(std::string_view host, std::string_view requestPath,

@@ -9,8 +9,12 @@ namespace vr {
 
 namespace {
 
+bool IsAsciiAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool IsAsciiAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return (c >= '0' && c <= '9') || IsAsciiAlpha(c);
 }
 
 // Host names go into the URL handed to libcurl and into the "Host" line, so only the
@@ -47,6 +51,21 @@ bool ParsePort(std::string_view text, int& port) {
     }
     port = value;
     return true;
+}
+
+// The length of the scheme name that `text` starts with (a letter, then letters, digits,
+// "+", "-" and "."), or 0. Only a scheme at the very start makes an address absolute: a
+// query such as "?back=http://host/" is part of a relative address.
+size_t SchemeLength(std::string_view text) {
+    if (text.empty() || !IsAsciiAlpha(text.front())) {
+        return 0;
+    }
+    size_t length = 1;
+    while (length < text.size() && (IsAsciiAlnum(text[length]) || text[length] == '+' ||
+                                    text[length] == '-' || text[length] == '.')) {
+        ++length;
+    }
+    return length;
 }
 
 ResolvedAddress Failure(std::string error) {
@@ -132,8 +151,8 @@ ResolvedAddress ResolveHttpAddress(std::string_view text, const HttpAddress* pre
     if (address.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
         return Failure("the address holds a line break or a NUL character");
     }
-    const size_t schemeEnd = address.find("://");
-    if (schemeEnd == std::string::npos) {
+    const size_t schemeEnd = SchemeLength(address);
+    if (schemeEnd == 0 || address.compare(schemeEnd, 3, "://") != 0) {
         return ResolveRelative(address, previous);
     }
     return ResolveAbsolute(std::string_view(address).substr(0, schemeEnd),

@@ -22,8 +22,10 @@ struct ResolvedAddress {
 };
 
 // Resolves `text` (Windows-1251 bytes). `previous` is the last request's address, or
-// nullptr when there was none. Backslashes count as slashes, a "#fragment" is dropped, a
-// target holding CR, LF or NUL is refused.
+// nullptr when there was none. Only a scheme at the start ("http://", any case) makes an
+// address absolute; "://" later on, as in "/list.html?back=http://host/", is part of a
+// relative one. Backslashes count as slashes, a "#fragment" is dropped, a target holding
+// CR, LF or NUL is refused.
 ResolvedAddress ResolveHttpAddress(std::string_view text, const HttpAddress* previous);
 
 // The value of the "Host" line: the host, with ":port" only when the port is not 80.

@@ -48,6 +48,7 @@ std::string Duration(milliseconds span) {
 
 struct HeaderList {
     curl_slist* list = nullptr;
+    std::size_t bytes = 0;  // of the lines as sent, each with its CR LF
     HeaderList() = default;
     HeaderList(const HeaderList&) = delete;
     HeaderList& operator=(const HeaderList&) = delete;
@@ -58,11 +59,13 @@ struct HeaderList {
             return false;
         }
         list = grown;
+        bytes += line.size() + 2;
         return true;
     }
 };
 
-enum class AttemptEnd { Page, Empty, Failed };
+// Refused: no attempt could succeed, so none is made.
+enum class AttemptEnd { Page, Empty, Failed, Refused };
 
 struct AttemptResult {
     AttemptEnd end = AttemptEnd::Failed;
@@ -158,6 +161,12 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
               headers.Add("Accept: text/html, */*") &&
               headers.Add("User-Agent: Mozilla/3.0 (compatible; Indy Library)") &&
               (cookie.empty() || headers.Add("Cookie: " + cookie));
+    // "GET <target> HTTP/1.1", the header lines and the empty line: checked here, because
+    // libcurl's own refusal of a large request reads like a failure of the answer.
+    const std::size_t requestBytes = 4 + address.target.size() + 11 + headers.bytes + 2;
+    if (ok && requestBytes > HttpExchange::kMaxRequestBytes) {
+        return {AttemptEnd::Refused, "the request is larger than 512 KiB"};
+    }
 
     // libcurl would escape and normalise a path in the URL; the target goes out as written.
     const std::string url = "http://" + address.host + ":" + std::to_string(address.port) + "/";
@@ -215,7 +224,7 @@ std::string HttpClient::Impl::CurlFailureReason(CURLcode code, const HttpExchang
                Duration(limits.stallTimeout);
     }
     if (exchange.headerTooLarge) {
-        return "the header of the answer is malformed or too large";
+        return "the header of the answer is larger than 300 KiB";
     }
     long osError = 0;
     curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
@@ -247,9 +256,14 @@ std::string HttpClient::Impl::CurlFailureReason(CURLcode code, const HttpExchang
             }
             return exchange.Answered() ? "the body of the answer is malformed"
                                        : "the header of the answer is malformed or too large";
-        case CURLE_OUT_OF_MEMORY:  // also libcurl's word for a header line over its limit
-            return exchange.Answered() ? "out of memory"
-                                       : "the header of the answer is malformed or too large";
+        case CURLE_OUT_OF_MEMORY: {
+            // Also libcurl's word for a header line over its limit, once the request is out.
+            long sent = 0;
+            curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent);
+            return exchange.Answered() || sent == 0
+                       ? "out of memory"
+                       : "a header line of the answer is 100 KiB or longer";
+        }
         case CURLE_SEND_ERROR:
             return osError == ECONNRESET ? "the connection was reset"
                                          : "the request could not be sent";
@@ -302,6 +316,9 @@ std::string HttpClient::FetchPage(const std::string& address) {
             return page;
         }
         reason = result.reason;
+        if (result.end == AttemptEnd::Refused) {
+            break;
+        }
         if (result.end == AttemptEnd::Failed) {
             impl_->CloseConnection();
         }

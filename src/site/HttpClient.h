@@ -28,6 +28,11 @@ class HttpClient {
 
     // The body of the page, never empty. Repeats the request until it has a body; when the
     // bound is reached throws std::runtime_error "Cannot load page "<address>": <reason>".
+    // The Cookie line stays within CookieStore::kMaxLineBytes; a request over
+    // HttpExchange::kMaxRequestBytes is never sent ("the request is larger than 512 KiB").
+    // An answer fails its attempt when its header passes HttpExchange::kMaxHeaderBytes
+    // ("the header of the answer is larger than 300 KiB") or has a line of 100 KiB ("a header
+    // line of the answer is 100 KiB or longer"), or when its body passes 256 MiB.
     std::string FetchPage(const std::string& address);
 
   private:

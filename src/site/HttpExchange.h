@@ -19,7 +19,17 @@ struct HttpExchange {
     using Clock = std::chrono::steady_clock;
 
     static constexpr std::size_t kMaxBodyBytes = kMaxContentBytes;
-    static constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;  // all blocks together
+    // Our own request, request line to the empty line. libcurl refuses one of 1 MiB or more
+    // before a byte goes out; ours stays well below (only a huge target could reach this: the
+    // Cookie line is bounded by the cookie store).
+    static constexpr std::size_t kMaxRequestBytes = std::size_t{512} << 10;
+    // The header of an answer, every byte of every block (1xx ones included) as libcurl counts
+    // them. libcurl 7.88 refuses more than 300 KiB and offers no way to raise that; the
+    // exchange stops at the same count, so that the reason names the size.
+    static constexpr std::size_t kMaxHeaderBytes = std::size_t{300} << 10;
+    // libcurl refuses a header line (its CR LF included) of CURL_MAX_HTTP_HEADER bytes, 100 KiB,
+    // before the exchange sees it; nothing can be done about that but to name it.
+    static constexpr std::size_t kMaxHeaderLineBytes = CURL_MAX_HTTP_HEADER - 1;
 
     explicit HttpExchange(std::chrono::milliseconds stallLimit);
 

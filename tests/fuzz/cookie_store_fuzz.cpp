@@ -1,7 +1,7 @@
 // The client's cookie store on any "Set-Cookie" and "Set-Cookie2" values: whatever the site
 // sends, the "Cookie" line made for a request holds no control character that could end
-// the line or inject another (only a tab may pass), begins with a name and "=", and the store
-// stays within its bounds.
+// the line or inject another (only a tab may pass), begins with a name and "=", never passes
+// the line bound, and the store stays within its bounds.
 //
 // Input: records parted by LF; each starts with a byte choosing the header kind, the host,
 // the request path and the clock, then the header value.
@@ -21,6 +21,7 @@ const std::string_view kHosts[] = {"127.0.0.1", "example.org", "www.example.org"
 const std::string_view kPaths[] = {"/2010/i2010i134.html", "/2010/p101.html", "/", "/other/x"};
 
 void CheckLine(const std::string& line) {
+    VR_FUZZ_CHECK(line.size() <= vr::CookieStore::kMaxLineValueBytes);
     for (const char c : line) {
         const auto u = static_cast<unsigned char>(c);
         VR_FUZZ_CHECK(u == '\t' || (u >= 0x20 && u != 0x7F));

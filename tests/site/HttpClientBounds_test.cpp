@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "site/HttpClient.h"
 #include "support/HttpTestKit.h"
@@ -166,19 +169,20 @@ struct HostileCase {
 };
 
 const std::string kFiller = "X-Filler: " + std::string(88, 'f') + "\r\n";
-const std::string kBadHeader = "the header of the answer is malformed or too large";
+const std::string kLargeHeader = "the header of the answer is larger than 300 KiB";
+const std::string kLongHeaderLine = "a header line of the answer is 100 KiB or longer";
 
 const HostileCase kHostileCases[] = {
     {.name = "EndlessHeader",
      .reply = {Send("HTTP/1.1 200 OK\r\n"), Send(kFiller, 1'000'000)},
-     .reason = kBadHeader},
+     .reason = kLargeHeader},
     {.name = "HeaderLineOf1MiB",
      .reply = {Send("HTTP/1.1 200 OK\r\nX-Long: " + std::string(1 << 20, 'a') +
                     "\r\nContent-Length: 2\r\n\r\nok")},
-     .reason = kBadHeader},
+     .reason = kLongHeaderLine},
     {.name = "EndlessContinues",
      .reply = {Send("HTTP/1.1 100 Continue\r\n\r\n", 1'000'000)},
-     .reason = kBadHeader},
+     .reason = kLargeHeader},
     {.name = "BinaryGarbage",
      .reply = {Send(std::string(4096, '\xFE')), Close()},
      .reason = "the answer is not HTTP"},
@@ -211,6 +215,176 @@ TEST_P(Hostile, EndsBoundedWithoutPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Hostile, testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A valid answer whose header, "HTTP/1.1 200 OK" to the empty line, is `bytes` long: filler
+// lines of at most `lineBytes` (CR LF included), after `before` (1xx blocks, say).
+std::string AnswerWithHeaderOf(std::size_t bytes, std::size_t lineBytes,
+                               const std::string& before = "") {
+    std::string header = before + "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+    while (header.size() + 2 < bytes) {
+        // Never leave less than a line's least ("X:" and CR LF) for the last one.
+        std::size_t line = std::min(lineBytes, bytes - 2 - header.size());
+        const std::size_t left = bytes - 2 - header.size() - line;
+        if (left > 0 && left < 4) {
+            line -= 4;
+        }
+        header += "X:" + std::string(line - 4, 'h') + "\r\n";
+    }
+    return header + "\r\nok";
+}
+
+struct HeaderSizeCase {
+    const char* name;
+    std::string answer;
+    std::size_t headerBytes;  // written out, to check the answer: all blocks, CR LF included
+    std::size_t longestLine;  // the same
+    std::string reason;       // empty: the page "ok"
+};
+
+const std::string kContinues =
+    std::string("HTTP/1.1 100 Continue\r\n\r\n") + "HTTP/1.1 102\r\n\r\n";
+
+const HeaderSizeCase kHeaderSizeCases[] = {
+    {.name = "HeaderOf300KiB",
+     .answer = AnswerWithHeaderOf(307'200, 1000),
+     .headerBytes = 307'200,
+     .longestLine = 1'000,
+     .reason = ""},
+    {.name = "HeaderOneByteOver300KiB",
+     .answer = AnswerWithHeaderOf(307'201, 1000),
+     .headerBytes = 307'201,
+     .longestLine = 1'000,
+     .reason = kLargeHeader},
+    {.name = "HeaderOf546000Bytes",
+     .answer = AnswerWithHeaderOf(546'000, 1000),
+     .headerBytes = 546'000,
+     .longestLine = 1'000,
+     .reason = kLargeHeader},
+    {.name = "ContinuesCountToo",
+     .answer = AnswerWithHeaderOf(307'200, 1000, kContinues),
+     .headerBytes = 307'200,
+     .longestLine = 1'000,
+     .reason = ""},
+    {.name = "ContinuesCountTooOneByteOver",
+     .answer = AnswerWithHeaderOf(307'201, 1000, kContinues),
+     .headerBytes = 307'201,
+     .longestLine = 1'000,
+     .reason = kLargeHeader},
+    {.name = "LineOneByteUnder100KiB",
+     .answer = AnswerWithHeaderOf(102'437, 102'399),
+     .headerBytes = 102'437,
+     .longestLine = 102'399,
+     .reason = ""},
+    {.name = "LineOf100KiB",
+     .answer = AnswerWithHeaderOf(102'438, 102'400),
+     .headerBytes = 102'438,
+     .longestLine = 102'400,
+     .reason = kLongHeaderLine},
+};
+
+class HeaderSize : public testing::TestWithParam<HeaderSizeCase> {};
+
+TEST_P(HeaderSize, PageOrNamedFailure) {
+    const HeaderSizeCase& c = GetParam();
+    ASSERT_EQ(c.answer.size(), c.headerBytes + 2);
+    ASSERT_TRUE(c.answer.ends_with("\r\n\r\nok"));
+    std::size_t longest = 0;
+    for (std::size_t at = 0; at < c.headerBytes;) {
+        const std::size_t end = c.answer.find("\r\n", at) + 2;
+        longest = std::max(longest, end - at);
+        at = end;
+    }
+    ASSERT_EQ(longest, c.longestLine);
+    ScriptedServer server({}, {Send(c.answer)});
+    HttpClient client(BoundsLimits());
+    std::string page;
+    EXPECT_EQ(Failure(client, server.Root() + "/page.html", &page), c.reason);
+    EXPECT_EQ(page, c.reason.empty() ? "ok" : "");
+    EXPECT_EQ(server.Requests().size(), c.reason.empty() ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderSize, testing::ValuesIn(kHeaderSizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A site answers with many large cookies: the Cookie line stays within 8 KiB (the newest
+// cookies that fit), every request is byte-exact, and the healthy page after the flood loads.
+struct FloodCase {
+    const char* name;
+    std::string status;  // of every flood answer
+    int answers;         // flood answers before the healthy one
+    int cookiesPerAnswer;
+    std::size_t valueBytes;
+    int cookiesSent;  // the newest of an answer that fit in the Cookie line
+};
+
+const FloodCase kFloodCases[] = {
+    // 280 KB of cookies in one header.
+    {.name = "OneAnswerFullOfLargeCookies",
+     .status = "200 OK",
+     .answers = 1,
+     .cookiesPerAnswer = 70,
+     .valueBytes = 4000,
+     .cookiesSent = 2},
+    // 1.2 MB of cookies, more than libcurl would send, from answers that fail.
+    {.name = "FailingAnswersBeyondOneMebibyte",
+     .status = "404 Not Found",
+     .answers = 5,
+     .cookiesPerAnswer = 60,
+     .valueBytes = 4000,
+     .cookiesSent = 2},
+    {.name = "ManySmallCookies",
+     .status = "500 Internal Server Error",
+     .answers = 2,
+     .cookiesPerAnswer = 1000,
+     .valueBytes = 100,
+     .cookiesSent = 75},
+};
+
+// "f<answer>_<index>": names of one width.
+std::string FloodCookieName(int answer, int index) {
+    std::string digits = std::to_string(index);
+    digits.insert(0, 3 - digits.size(), '0');
+    return "f" + std::to_string(answer) + "_" + digits;
+}
+
+class CookieFlood : public testing::TestWithParam<FloodCase> {};
+
+TEST_P(CookieFlood, HealthyPageLoadsAfterwards) {
+    const FloodCase& c = GetParam();
+    const std::string value(c.valueBytes, 'v');
+    std::vector<Reply> replies;
+    for (int answer = 0; answer < c.answers; ++answer) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < c.cookiesPerAnswer; ++i) {
+            lines.push_back("Set-Cookie: " + FloodCookieName(answer, i) + "=" + value + "; Path=/");
+        }
+        replies.push_back({Send(Answer(c.status, "flood", lines))});
+    }
+    ScriptedServer server(replies, {Send(Answer("200 OK", "healthy"))});
+    HttpClient client(test::TestLimits());
+    std::string page;
+    for (int fetch = 0; fetch <= c.answers && page != "healthy"; ++fetch) {
+        Failure(client, server.Root() + "/page.html", &page);
+    }
+    EXPECT_EQ(page, "healthy");
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), static_cast<std::size_t>(c.answers + 1));
+    EXPECT_EQ(requests[0].bytes, test::ExpectedRequest("/page.html", server.Port()));
+    for (int answer = 0; answer < c.answers; ++answer) {
+        std::string cookie;
+        for (int i = c.cookiesPerAnswer - c.cookiesSent; i < c.cookiesPerAnswer; ++i) {
+            cookie += (cookie.empty() ? "" : "; ") + FloodCookieName(answer, i) + "=" + value;
+        }
+        EXPECT_LE(cookie.size(), 8182u);
+        EXPECT_EQ(requests[answer + 1].bytes,
+                  test::ExpectedRequest("/page.html", server.Port(), cookie))
+            << "request " << answer + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CookieFlood, testing::ValuesIn(kFloodCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

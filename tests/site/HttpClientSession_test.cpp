@@ -166,10 +166,20 @@ TEST(HttpSession, CookieReplacedAndExpired) {
 TEST(HttpSession, RelativeAddressesFollowThePreviousRequest) {
     ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
     HttpClient client(TestLimits());
-    const std::string written[] = {server.Root() + "/2010/lists/a.html", "/2010/b.html",
-                                   "../c/d.html?x=1", "e f.html", "\\g\\h.html"};
-    const std::string sent[] = {"/2010/lists/a.html", "/2010/b.html", "/c/d.html?x=1",
-                                "/c/e f.html", "/g/h.html"};
+    const std::string written[] = {server.Root() + "/2010/lists/a.html",
+                                   "/2010/b.html",
+                                   "../c/d.html?x=1",
+                                   "e f.html",
+                                   "\\g\\h.html",
+                                   "/2010/list.html?back=http://127.0.0.1/x",
+                                   "p.html?back=http://127.0.0.1/x"};
+    const std::string sent[] = {"/2010/lists/a.html",
+                                "/2010/b.html",
+                                "/c/d.html?x=1",
+                                "/c/e f.html",
+                                "/g/h.html",
+                                "/2010/list.html?back=http://127.0.0.1/x",
+                                "/2010/p.html?back=http://127.0.0.1/x"};
     for (const std::string& address : written) {
         EXPECT_EQ(client.FetchPage(address), "page");
     }

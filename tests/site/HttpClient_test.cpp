@@ -279,6 +279,28 @@ TEST(HttpClient, TargetWithLineBreakOrNulRefused) {
     EXPECT_EQ(server.Connections(), 0);
 }
 
+TEST(HttpClient, RequestUpTo512KiBGoesOut) {
+    ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
+    HttpClient client(TestLimits());
+    const std::size_t rest = 512 * 1024 - ExpectedRequest("/", server.Port()).size();
+    const std::string target = "/" + std::string(rest, 'a');
+    EXPECT_EQ(client.FetchPage(server.Root() + target), "page");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].bytes.size(), 524'288u);
+    EXPECT_EQ(requests[0].bytes, ExpectedRequest(target, server.Port()));
+}
+
+TEST(HttpClient, LargerRequestRefusedWithoutAttempt) {
+    ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
+    HttpClient client(TestLimits());
+    const std::size_t rest = 512 * 1024 + 1 - ExpectedRequest("/", server.Port()).size();
+    const std::string address = server.Root() + "/" + std::string(rest, 'a');
+    EXPECT_EQ(MessageOf<std::runtime_error>([&] { client.FetchPage(address); }),
+              "Cannot load page \"" + address + "\": the request is larger than 512 KiB");
+    EXPECT_EQ(server.Connections(), 0);
+}
+
 TEST(HttpClient, AddressInMessageIsUtf8) {
     HttpClient client(TestLimits());
     EXPECT_EQ(MessageOf<std::runtime_error>(

@@ -153,6 +153,16 @@ const CookieCase kCookieCases[] = {
      .host = "www.site.org",
      .path = "/",
      .expected = ""},
+    {.name = "BareTopLevelDomainRefused",
+     .setCookies = {"a=1; Path=/; Domain=org", "b=2; Path=/"},
+     .host = "site.org",
+     .path = "/",
+     .expected = "b=2"},
+    {.name = "BareTopLevelDomainWithDotRefused",
+     .setCookies = {"a=1; Path=/; Domain=.ORG"},
+     .host = "other.org",
+     .path = "/",
+     .expected = ""},
     {.name = "NoEqualsSignIgnored",
      .setCookies = {"lonely", "b=2; Path=/"},
      .host = "site.org",
@@ -199,6 +209,17 @@ TEST_P(CookieCases, CookieLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, CookieCases, testing::ValuesIn(kCookieCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CookieStore, DomainWithoutDotOnlyForTheHostOfThatName) {
+    CookieStore store;
+    store.Store("a=1; Path=/; Domain=LocalHost", false, "localhost", "/", kNow);
+    store.Store("b=2; Path=/; Domain=com", false, "site.com", "/", kNow);
+    EXPECT_EQ(store.HeaderFor("localhost", "/", kNow), "a=1");
+    EXPECT_EQ(store.HeaderFor("www.localhost", "/", kNow), "");
+    EXPECT_EQ(store.HeaderFor("site.com", "/", kNow), "");
+    EXPECT_EQ(store.HeaderFor("other.com", "/", kNow), "");
+    EXPECT_EQ(store.Size(), 1u);
+}
+
 TEST(CookieStore, ExpiresDuringTheRun) {
     CookieStore store;
     store.Store("a=1; Path=/; Max-Age=60", false, "site.org", "/", kNow);
@@ -228,6 +249,52 @@ TEST(CookieStore, OversizedCookieRefused) {
     const std::string line = store.HeaderFor("site.org", "/", kNow);
     EXPECT_EQ(line.size(), 4097u);
     EXPECT_TRUE(line.starts_with("a=vvv"));
+}
+
+TEST(CookieStore, LineBoundIsExact) {
+    CookieStore store;
+    const std::string a = "a=" + std::string(4090, 'x');
+    const std::string b = "b=" + std::string(4086, 'y');
+    store.Store(a + "; Path=/", false, "site.org", "/", kNow);
+    store.Store(b + "; Path=/", false, "site.org", "/", kNow);
+    // 4092 + 2 + 4088 bytes: the whole line "Cookie: ...\r\n" is 8192 bytes.
+    EXPECT_EQ(store.HeaderFor("site.org", "/", kNow), a + "; " + b);
+    // One byte more, and the cookie set longest ago makes room.
+    const std::string longerB = "b=" + std::string(4087, 'y');
+    store.Store(longerB + "; Path=/", false, "site.org", "/", kNow);
+    EXPECT_EQ(store.HeaderFor("site.org", "/", kNow), longerB);
+    EXPECT_EQ(store.Size(), 1u);
+}
+
+TEST(CookieStore, CookieSetAgainCountsAsNewButKeepsItsPlace) {
+    CookieStore store;
+    const std::string value(3000, 'v');
+    for (const char* name : {"a", "b", "a", "c"}) {
+        store.Store(std::string(name) + "=" + value + "; Path=/", false, "site.org", "/", kNow);
+    }
+    // Three would make 9010 bytes: b, set longest ago, goes.
+    EXPECT_EQ(store.HeaderFor("site.org", "/", kNow), "a=" + value + "; c=" + value);
+}
+
+TEST(CookieStore, AllCookiesShareTheLineBound) {
+    // Cookies for other paths and hosts count too: no request can ever carry more.
+    CookieStore store;
+    const std::string value(3000, 'v');
+    store.Store("a=" + value + "; Path=/", false, "site.org", "/", kNow);
+    store.Store("b=" + value + "; Path=/2010", false, "site.org", "/2010/x.html", kNow);
+    store.Store("c=" + value + "; Path=/", false, "other.org", "/", kNow);
+    EXPECT_EQ(store.HeaderFor("site.org", "/2010/x.html", kNow), "b=" + value);
+    EXPECT_EQ(store.HeaderFor("other.org", "/", kNow), "c=" + value);
+    EXPECT_EQ(store.Size(), 2u);
+}
+
+TEST(CookieStore, ExpiredCookiesMakeRoomFirst) {
+    CookieStore store;
+    const std::string value(3000, 'v');
+    store.Store("a=" + value + "; Path=/", false, "site.org", "/", kNow);
+    store.Store("b=" + value + "; Path=/; Max-Age=10", false, "site.org", "/", kNow);
+    store.Store("c=" + value + "; Path=/", false, "site.org", "/", kNow + 10);
+    EXPECT_EQ(store.HeaderFor("site.org", "/", kNow + 10), "a=" + value + "; c=" + value);
 }
 
 TEST(CookieStore, StaysSmallDroppingTheOldest) {
