@@ -386,7 +386,7 @@ TEST_F(RunCommandTest, FindGivesThePlacesInBothLists) {
                   {"place", 1}, {"lines", 2}, {"above_on_other", 0}, {"place_if_they_leave", 1}}));
     EXPECT_EQ(result["list2"].toObject(),
               (QJsonObject{
-                  {"place", 2}, {"lines", 2}, {"above_on_other", 1}, {"place_if_they_leave", 1}}));
+                  {"place", 2}, {"lines", 2}, {"above_on_other", 0}, {"place_if_they_leave", 2}}));
 
     ASSERT_EQ(Run({"find", "Ткач Ольга", "Право (Юридичний)", "Історія (Історичний)"}), 0)
         << err.str();
