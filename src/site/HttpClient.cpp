@@ -21,6 +21,17 @@ namespace vr {
 
 namespace {
 
+// A limit as people read it: "256 MiB", "1 KiB", "1000 bytes".
+std::string SizeText(std::size_t bytes) {
+    if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0) {
+        return std::to_string(bytes >> 20) + " MiB";
+    }
+    if (bytes >= 1024 && bytes % 1024 == 0) {
+        return std::to_string(bytes >> 10) + " KiB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
@@ -116,7 +127,7 @@ bool HttpClient::Impl::OpenHandle() {
     if (curl == nullptr) {
         return false;
     }
-    const curl_off_t maxBody = static_cast<curl_off_t>(HttpExchange::kMaxBodyBytes);
+    const curl_off_t maxBody = static_cast<curl_off_t>(limits.maxBodyBytes);
     // An empty proxy keeps http_proxy and its kin out of the request line; the headers come
     // only from our own list, so no User-Agent, Accept-Encoding or cookie engine is set.
     const bool ok =
@@ -175,6 +186,7 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
     const long long connectLimit = std::min<long long>(remaining, limits.connectTimeout.count());
     HttpExchange exchange(limits.stallTimeout);
     exchange.sockets = &sockets;
+    exchange.maxBodyBytes = limits.maxBodyBytes;
     ok = ok && curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, address.target.c_str()) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list) == CURLE_OK &&
@@ -198,7 +210,7 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
         return {AttemptEnd::Failed, exchange.FailureReason()};
     }
     if (exchange.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        return {AttemptEnd::Failed, "the page is larger than 256 MiB"};
+        return {AttemptEnd::Failed, "the page is larger than " + SizeText(limits.maxBodyBytes)};
     }
     // A body cut short by the server's close is a body; what arrived of a body before any
     // other failure is still the page.

@@ -5,8 +5,11 @@
 // retry loop.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
+
+#include "text/FileIO.h"
 
 namespace vr {
 
@@ -17,6 +20,7 @@ struct HttpLimits {
     std::chrono::milliseconds firstPause{250};  // pause before the 2nd attempt, growing
     std::chrono::milliseconds maxPause{2'000};
     std::chrono::milliseconds totalBudget{30'000};  // one fetch in all
+    std::size_t maxBodyBytes = kMaxContentBytes;    // a larger page fails the attempt
 };
 
 class HttpClient {

@@ -23,7 +23,9 @@
 
 #include "AppTestUtil.h"
 #include "app/MainWindow.h"
+#include "site/HttpClient.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
 #include "support/TmpfsMount.h"
 
@@ -126,6 +128,48 @@ TEST_F(RobustnessTest, ListFileThatIsAFolder) {
     EXPECT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(PaneLines(window->Memos()[2]),
               std::vector<std::string>{W("1    187.25 Лис Олег Іванович")});
+}
+
+TEST_F(RobustnessTest, ListFileOverTheLimitIsRefusedAndTheWindowGoesOn) {
+    // 300 MiB that take no room on disk: refused before a byte is read.
+    { std::ofstream sparse(dir.path() / "in1.txt", std::ios::binary); }
+    ASSERT_EQ(::truncate((dir.path() / "in1.txt").c_str(), off_t{300} << 20), 0);
+    window->Memos()[1].Append("kept");
+    window->N11->trigger();
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_EQ(reports.texts[0], Shown("Cannot open file \"" + (dir.path() / "in1.txt").string() +
+                                      "\". File too large."));
+    EXPECT_EQ(PaneLines(window->Memos()[1]), std::vector<std::string>{"kept"});
+    ExpectALaterMatchingWorks();
+}
+
+TEST(WindowOnTheWire, PageOverTheLimitIsRefusedAndTheWindowGoesOn) {
+    test::ScratchFolder dir;
+    const std::string list = test::ListPage({{"1", "Коваль Іван", "195"}});
+    test::ScriptedServer server(
+        {{test::Send(test::Answer("200 OK", test::CataloguePage(test::NumberedRows(40))))},
+         {test::Send(test::Answer("200 OK", list + std::string(20000, ' ')))},
+         {test::Send(test::Answer("200 OK", list))}});
+    HttpLimits limits;
+    limits.maxAttempts = 1;
+    limits.maxBodyBytes = 16384;  // the catalogue fits, the padded list page does not
+    HttpClient client(limits);
+    CapturedReports reports;
+    TForm1 window(
+        server.Root(), [&client](const std::string& address) { return client.FetchPage(address); },
+        reports.Reporter());
+    window.Memos()[1].Append("kept");
+    window.ComboBox1Change();
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_EQ(reports.texts[0],
+              QString::fromStdString("Cannot load page \"" + server.Root() +
+                                     "/2010/p31.html\": the page is larger than 16 KiB."));
+    EXPECT_EQ(PaneLines(window.Memos()[1]), std::vector<std::string>{"kept"});
+
+    window.ComboBox1KeyPress(13);  // the next load works
+    EXPECT_EQ(reports.texts.size(), 1u);
+    EXPECT_EQ(PaneLines(window.Memos()[1]),
+              std::vector<std::string>{W("1    195     Коваль Іван")});
 }
 
 TEST_F(RobustnessTest, ListFileThatIsDevNullEmptiesThePane) {

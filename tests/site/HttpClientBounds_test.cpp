@@ -162,6 +162,19 @@ TEST(HttpBounds, FiftyMebibytePageIntact) {
     }
 }
 
+TEST(HttpBounds, APageOverTheLimitFailsBeforeItIsReadWhole) {
+    const std::string body(4096, 'p');
+    ScriptedServer server({{Send(Answer("200 OK", body))}, {Send(Answer("200 OK", body))}});
+    HttpLimits limits = BoundsLimits();
+    limits.maxBodyBytes = 1024;
+    HttpClient client(limits);
+    EXPECT_EQ(Failure(client, server.Root() + "/big.html"), "the page is larger than 1 KiB");
+    limits.maxBodyBytes = 4096;  // exactly the page: it fits
+    HttpClient fits(limits);
+    ScriptedServer again({{Send(Answer("200 OK", body))}});
+    EXPECT_EQ(fits.FetchPage(again.Root() + "/big.html"), body);
+}
+
 struct HostileCase {
     const char* name;
     Reply reply;
