@@ -119,9 +119,9 @@ std::vector<std::string> ScanEntries(std::string_view text) {
     return lines;
 }
 
-std::string DecodeListFile(std::string_view raw) {
+bool IsUtf8ListText(std::string_view raw) {
     if (raw.starts_with(kUtf8Bom)) {
-        return Utf8ToCp1251(raw.substr(kUtf8Bom.size()));
+        return true;
     }
     bool hasNonAscii = false;
     for (char c : raw) {
@@ -132,10 +132,14 @@ std::string DecodeListFile(std::string_view raw) {
     }
     // Windows-1251 Cyrillic is practically never valid UTF-8 (two lowercase letters in a row
     // already break it), so a valid non-ASCII file is taken as UTF-8.
-    if (hasNonAscii && IsValidUtf8(raw)) {
-        return Utf8ToCp1251(raw);
+    return hasNonAscii && IsValidUtf8(raw);
+}
+
+std::string DecodeListFile(std::string_view raw) {
+    if (!IsUtf8ListText(raw)) {
+        return std::string(raw);
     }
-    return std::string(raw);
+    return Utf8ToCp1251(raw.starts_with(kUtf8Bom) ? raw.substr(kUtf8Bom.size()) : raw);
 }
 
 void LoadListFromFile(ListPane& pane, const std::string& name) {
@@ -143,22 +147,24 @@ void LoadListFromFile(ListPane& pane, const std::string& name) {
 }
 
 void LoadListFromPath(ListPane& pane, const std::filesystem::path& file) {
-    std::string text;
-    {
-        const std::string raw = ReadWholeFile(file);
-        // Nothing after the first NUL is read, so it must not sway the choice of encoding.
-        std::string_view content = raw;
-        if (const std::size_t nul = content.find('\0'); nul != std::string_view::npos) {
-            content = content.substr(0, nul);
-        }
-        text = PaneText(DecodeListFile(content));
-    }  // the file's bytes are released before the scan
+    // The file's bytes become the text to scan where they lie: a large list is held once,
+    // and once more as the pane's new lines.
+    std::string text = ReadWholeFile(file);
+    // Nothing after the first NUL is read, so it must not sway the choice of encoding.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        text.resize(nul);
+    }
+    if (IsUtf8ListText(text)) {
+        text = DecodeListFile(text);
+    }
+    MakePaneText(text);
 
     // The list is written straight into the pane's next text: no line is held twice, and the
     // pane keeps its lines until the new ones are complete.
     RemoveAll(text, kRecommended);
     RemoveAll(text, kConditional);
     std::string lines;
+    lines.reserve(text.size());  // a list is about as long as the text it was scanned from
     ScanCleaned(text, [&lines](const std::string& number, const std::string& score,
                                const std::string& name) {
         lines += number;

@@ -18,6 +18,8 @@ std::vector<std::string> ScanEntries(std::string_view text);
 // A file's bytes as the import reads them: valid UTF-8 holding a non-ASCII character (or
 // starting with a byte-order mark) is converted to Windows-1251; anything else is kept.
 std::string DecodeListFile(std::string_view raw);
+// Whether DecodeListFile converts the bytes (they are UTF-8 by the rule above).
+bool IsUtf8ListText(std::string_view raw);
 
 // Loads `name` (Windows-1251, taken against the current directory) into the pane and
 // replaces it by the scanned list lines. A file that cannot be opened throws FileError and

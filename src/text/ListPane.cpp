@@ -68,6 +68,21 @@ std::string PaneText(std::string_view raw) {
     return text;
 }
 
+void MakePaneText(std::string& text) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+        text.resize(nul);
+    // Text whose every break is already CR LF stays where it is; others are rebuilt.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            text = PaneText(text);
+            return;
+        }
+    }
+}
+
 void ListPane::SetFileText(std::string_view raw) {
     SetText(PaneText(raw));
 }

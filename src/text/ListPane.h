@@ -75,6 +75,8 @@ class ListPane {
 // A file's text in the pane's form: CR LF, a lone CR and a lone LF each become CR LF, the
 // first NUL ends the text.
 std::string PaneText(std::string_view raw);
+// The same in place; a text that already is in the pane's form is not copied.
+void MakePaneText(std::string& text);
 
 // RAII form of an update bracket: closes also when an exception passes.
 class UpdateBracket {
