@@ -147,7 +147,9 @@ class PaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
         if (index == 0 && View().HasSelection()) {
-            const auto [from, to] = std::minmax(View().Anchor(), View().Caret());
+            const TextPos anchor = View().Anchor();
+            const TextPos caret = View().Caret();
+            const auto [from, to] = std::minmax(anchor, caret);
             *start = ToInt(View().OffsetOf(from));
             *end = ToInt(View().OffsetOf(to));
         }
@@ -903,6 +905,9 @@ void PaneView::mouseMoveEvent(QMouseEvent* event) {
 void PaneView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
+    }
+    if (dragging_) {
+        ExtendDragTo(event->position().toPoint());
     }
     dragging_ = false;
     dragScroll_.stop();
