@@ -23,6 +23,7 @@
 
 #include "app/MainWindow.h"
 #include "app/PaneView.h"
+#include "import/FileImport.h"
 #include "session/Session.h"
 #include "text/Cp1251.h"
 #include "text/ListPane.h"
@@ -239,7 +240,7 @@ std::unique_ptr<vr::TForm1> ShownWindow() {
     return window;
 }
 
-// "Из файла 1" from the click to idle, beside the file scan alone.
+// "Из файла 1" from the click to idle, beside the same import into a pane without a view.
 void BM_WindowFromFile1(benchmark::State& state) {
     const ListFolder folder(static_cast<std::size_t>(state.range(0)));
     auto window = ShownWindow();
@@ -255,7 +256,7 @@ void BM_FileScanAlone(benchmark::State& state) {
     const ListFolder folder(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         vr::ListPane pane;
-        pane.LoadFromFile(vr::kListFile1);
+        vr::LoadListFromPath(pane, vr::kListFile1);
         benchmark::DoNotOptimize(pane.LineCount());
     }
 }
