@@ -8,8 +8,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +231,38 @@ TEST_F(PaneViewCases, SelectAllAndCopyGiveTheUpperHalfOfWindows1251AsUnicode) {
         u"ТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя\nend");
     EXPECT_EQ(expected.size(), 132);
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
+}
+
+TEST_F(PaneViewCases, ContextMenuOffersCopyAndSelectAll) {
+    Show(450);
+    Fill({"one", "two"});
+    QStringList offered;
+    bool copyEnabled = true;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            offered << action->objectName();
+            if (action->objectName() == QStringLiteral("edit-copy")) {
+                copyEnabled = action->isEnabled();
+            }
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == QStringLiteral("select-all")) {
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("edit-copy"), QStringLiteral("select-all")}));
+    EXPECT_FALSE(copyEnabled);  // nothing was selected yet
+    EXPECT_EQ(view->SelectedText(), QStringLiteral("one\ntwo"));
 }
 
 TEST_F(PaneViewCases, CaretResetAndRefreshPutTheCaretAtTheStartOfTheTop) {
