@@ -1,17 +1,39 @@
 #pragma once
-// Shows one ListPane in a read-only text box. The model is the truth; the view redraws from
-// it in one piece: when the outermost update bracket closes, or once per event-loop turn for
-// changes made outside a bracket — never once per appended line.
+// Shows one ListPane, read-only. Only the visible rows are painted, converted from
+// Windows-1251 straight out of the pane's text and line index, so filling, clearing or
+// replacing a pane costs the view next to nothing however long the list is. The model is the
+// truth; the view takes in a change in one piece: when the outermost update bracket closes,
+// or once per event-loop turn for changes made outside a bracket — never once per appended
+// line.
+//
+// Long lines wrap at the right edge, anywhere: with a monospaced font every character is one
+// cell, so a line of n characters takes ceil(n / columns) rows (one row when empty) and the
+// scroll range follows from the line lengths without laying any text out. Only the lines that
+// wrap are remembered, so a list of short lines costs no memory per line.
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QPoint>
 #include <QString>
+#include <QStringList>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "text/ListPane.h"
 
 namespace vr {
 
-class PaneView : public QPlainTextEdit, public PaneListener {
+// A place in the shown text: a line and a character within it (0 is before the first).
+struct TextPos {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    auto operator<=>(const TextPos&) const = default;
+};
+
+class PaneView : public QAbstractScrollArea, public PaneListener {
     Q_OBJECT
   public:
     explicit PaneView(ListPane& pane, QWidget* parent = nullptr);
@@ -21,7 +43,7 @@ class PaneView : public QPlainTextEdit, public PaneListener {
 
     ListPane& Pane() const { return pane_; }
 
-    // Shows the model's text now.
+    // Takes in the model's text now: the caret goes to the start and the view to the top.
     void Refresh();
     // How many times the shown text was replaced (for tests of the redraw rule).
     int RefreshCount() const { return refreshCount_; }
@@ -30,14 +52,113 @@ class PaneView : public QPlainTextEdit, public PaneListener {
     // lone CR or LF inside a line shows as a space.
     static QString DisplayText(std::string_view text);
 
+    // The panes are never edited by hand.
+    bool isReadOnly() const { return true; }
+    // The whole shown text (as DisplayText gives it).
+    QString toPlainText() const;
+
+    // ---- what is shown ----
+    std::size_t LineCount() const;
+    QString LineText(std::size_t line) const;
+    // Characters per row: how many cells of the pane font fit between the margins.
+    int Columns() const { return columns_; }
+    std::int64_t RowsOfLine(std::size_t line) const;
+    std::int64_t RowCount() const { return rowCount_; }
+    // The first row on screen, counted over the wrapped rows of all lines.
+    std::int64_t TopRow() const;
+    // The rows painted now, top to bottom, as text (the last may be cut by the bottom edge).
+    QStringList VisibleRows() const;
+
+    // ---- caret and selection ----
+    TextPos Caret() const { return caret_; }
+    TextPos Anchor() const { return anchor_; }
+    bool HasSelection() const { return caret_ != anchor_; }
+    QString SelectedText() const;
+    void SetSelection(TextPos anchor, TextPos caret);
+    void SelectAll();
+    // Puts the selection on the clipboard; line breaks as the platform expects.
+    void Copy() const;
+
+    // ---- offsets over the whole shown text (line breaks count one character) ----
+    std::int64_t CharacterCount() const;
+    std::int64_t OffsetOf(TextPos pos) const;
+    TextPos PosOfOffset(std::int64_t offset) const;
+    QString TextBetween(std::int64_t start, std::int64_t end) const;
+    // Where a character cell stands in the viewport, and which place a viewport point is
+    // nearest to.
+    QRect CellRect(TextPos pos) const;
+    TextPos PosAt(QPoint viewportPoint) const;
+    void ScrollToShow(TextPos pos);
+
     void PaneContentChanged() override;
     void PaneUpdateEnded() override;
     void PaneCaretReset() override;
 
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
   private:
+    // A line that takes more than one row, with the extra rows of it and all before it.
+    struct WrappedLine {
+        std::size_t line;
+        std::int64_t extraRowsThrough;
+    };
+    struct RowPlace {
+        std::size_t line;
+        std::int64_t rowInLine;
+    };
+
+    std::string_view ShownLine(std::size_t line) const;
+    std::int64_t LineLength(std::size_t line) const { return std::ssize(ShownLine(line)); }
+    std::int64_t FirstRowOf(std::size_t line) const;
+    RowPlace RowAt(std::int64_t row) const;
+    int FirstRowTop() const;
+    std::int64_t RowOfPos(TextPos pos) const;
+    void Measure();
+    void Rewrap();
+    void UpdateScrollRange();
+    int PageRows() const;
+    void MoveCaret(TextPos pos, bool keepAnchor);
+    TextPos MovedByRows(TextPos pos, std::int64_t rows) const;
+    TextPos WordStart(TextPos pos) const;
+    TextPos WordEnd(TextPos pos) const;
+    void SelectWordAt(TextPos pos);
+    void ExtendDragTo(QPoint viewportPoint);
+    void NotifyCaret();
+    void NotifyTextReplaced();
+
     ListPane& pane_;
     bool refreshPending_ = false;
     int refreshCount_ = 0;
+    std::size_t shownLines_ = 0;
+
+    // Pane font metrics, in pixels.
+    double cellWidth_ = 8;
+    int rowHeight_ = 16;
+    double ascent_ = 12;
+    int columns_ = 1;
+    std::vector<WrappedLine> wrapped_;
+    std::int64_t rowCount_ = 0;
+
+    TextPos caret_;
+    TextPos anchor_;
+    bool dragging_ = false;
+    QPoint lastDragPoint_;
+    QBasicTimer dragScroll_;
+    QString accessibleShown_;  // what a screen reader was last told, while it is small
 };
 
 }  // namespace vr

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -45,9 +44,17 @@ TEST(PaneView, IsReadOnlyWithVerticalScrollBarAndNoHorizontalOne) {
     EXPECT_TRUE(view.isReadOnly());
     EXPECT_EQ(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(view.lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_TRUE(view.textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_TRUE(view.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    // Lines wrap at the widget's width: as many cells of the pane font as fit between the
+    // margins of a 450-pixel pane with its scroll bar (7.8125-pixel cells).
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(13);
+    view.setFont(font);
+    view.resize(450, 200);
+    view.show();
+    EXPECT_EQ(view.Columns(), 54);
+    // Selectable with the mouse and the keyboard: it takes focus by click and by Tab (the
+    // selection itself is tried in PaneViewCases).
+    EXPECT_EQ(view.focusPolicy(), Qt::StrongFocus);
 }
 
 TEST(PaneView, OneBracketOfManyLinesRefreshesOnce) {
@@ -86,11 +93,9 @@ TEST(PaneView, OneBracketOfManyLinesRefreshesOnce) {
     testing::Test::RecordProperty("fill_and_show_100000_lines_ms", static_cast<int>(drawn));
 
     EXPECT_EQ(view.RefreshCount(), before + 1);
-    EXPECT_EQ(view.document()->blockCount(), 100000);
-    EXPECT_EQ(view.document()->firstBlock().text(),
-              QStringLiteral("1    195.5   Коваль Ірина Петрівна"));
-    EXPECT_EQ(view.document()->lastBlock().text(),
-              QStringLiteral("100000    195.5   Коваль Ірина Петрівна"));
+    EXPECT_EQ(view.LineCount(), 100000u);
+    EXPECT_EQ(view.LineText(0), QStringLiteral("1    195.5   Коваль Ірина Петрівна"));
+    EXPECT_EQ(view.LineText(99999), QStringLiteral("100000    195.5   Коваль Ірина Петрівна"));
 
     // Nothing further is pending: another turn of the loop redraws nothing.
     QApplication::processEvents();
@@ -133,10 +138,9 @@ TEST(PaneView, ALongLineWrapsOnScreenButIsOneLine) {
     QApplication::processEvents();
 
     EXPECT_EQ(pane.LineCount(), 2u);
-    EXPECT_EQ(view.document()->blockCount(), 2);
-    const QTextBlock first = view.document()->firstBlock();
-    EXPECT_GE(first.lineCount(), 2);  // wrapped over two display lines or more
-    EXPECT_EQ(first.next().lineCount(), 1);
+    EXPECT_EQ(view.LineCount(), 2u);
+    EXPECT_GE(view.RowsOfLine(0), 2);  // wrapped over two display lines or more
+    EXPECT_EQ(view.RowsOfLine(1), 1);
 }
 
 TEST(PaneView, CaretResetGoesToTheStartWithNothingSelected) {
@@ -150,13 +154,14 @@ TEST(PaneView, CaretResetGoesToTheStartWithNothingSelected) {
             pane.Append("line " + std::to_string(i));
         }
     }
-    view.selectAll();
+    view.SelectAll();
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
     ASSERT_GT(view.verticalScrollBar()->value(), 0);
 
     pane.ResetCaret();
-    EXPECT_EQ(view.textCursor().position(), 0);
-    EXPECT_FALSE(view.textCursor().hasSelection());
+    EXPECT_EQ(view.Caret(), TextPos{});
+    EXPECT_EQ(view.OffsetOf(view.Caret()), 0);
+    EXPECT_FALSE(view.HasSelection());
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
 }
 
