@@ -38,7 +38,11 @@ std::string FacultyHeading(const University& u, const Specialty& s) {
 }  // namespace
 
 std::string PageFileName(const Specialty& s) {
-    return "p" + std::to_string(s.page) + ".html";
+    // Appended, not "p" + string: GCC 12 at -O3 misreports that as an overlap.
+    std::string name = "p";
+    name += std::to_string(s.page);
+    name += ".html";
+    return name;
 }
 
 std::string PageHref(const Specialty& s) {

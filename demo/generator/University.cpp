@@ -11,6 +11,12 @@ namespace demo {
 
 namespace {
 
+// "+" or an empty cell, made as a new string: GCC 12 at -O3 misreports assigning the literal
+// to a string as an overlap (-Wrestrict).
+std::string Mark(bool set) {
+    return set ? std::string("+") : std::string();
+}
+
 struct CatalogueLine {
     std::string_view name;
     int faculty;  // -1: no faculty on the catalogue row
@@ -137,10 +143,10 @@ void FillList(Random& random, const University& u, const std::vector<int>& pool,
         row.extra[0] = std::to_string(random.Between(1, 5));  // priority of the application
         const int certificate = random.Between(70, 120);      // school certificate, 7.0-12.0
         row.extra[1] = std::to_string(certificate / 10) + "." + std::to_string(certificate % 10);
-        row.extra[2] = random.Chance(450) ? "+" : "";  // original documents handed in
+        row.extra[2] = Mark(random.Chance(450));  // original documents handed in
         row.extra[3] = privileged ? "пільга" : "";
-        row.extra[4] = random.Chance(200) ? "+" : "";  // preparatory courses
-        row.extra[5] = random.Chance(20) ? "+" : "";   // targeted admission
+        row.extra[4] = Mark(random.Chance(200));  // preparatory courses
+        row.extra[5] = Mark(random.Chance(20));   // targeted admission
         const bool recommended = static_cast<int>(s.rows.size()) < s.budget;
         row.extra[6] = recommended ? "рек." : "доп.";
         row.highlighted[2] = privileged;

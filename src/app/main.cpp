@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <iostream>
 
 #include "app/GuardedApplication.h"
@@ -35,6 +36,12 @@ int main(int argc, char* argv[]) {
 
     vr::GuardedApplication app(argc, argv);
     NameTheProgram();
+    // The desktop entry's id: the desktop shell matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VR_APP_ID));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/vrediteli-48.png"));
+    icon.addFile(QStringLiteral(":/icons/vrediteli-256.png"));
+    QApplication::setWindowIcon(icon);
     // FormCreate runs inside: the catalogue page is fetched before the window shows.
     vr::TForm1 form1(invocation.siteRoot);
     form1.show();

@@ -105,13 +105,14 @@ ResolvedAddress ResolveAbsolute(std::string_view scheme, std::string_view rest) 
     result.ok = true;
     result.address.host = std::string(host);
     result.address.port = port;
-    if (pathAndQuery.empty()) {
-        result.address.target = "/";
-    } else if (pathAndQuery.front() == '?') {
-        result.address.target = "/" + std::string(pathAndQuery);
-    } else {
-        result.address.target = std::string(pathAndQuery);
+    // Built by appending: GCC 12 at -O3 reports a false overlap (-Wrestrict) for "/" + string.
+    std::string target;
+    target.reserve(pathAndQuery.size() + 1);
+    if (pathAndQuery.empty() || pathAndQuery.front() == '?') {
+        target.push_back('/');
     }
+    target.append(pathAndQuery);
+    result.address.target = std::move(target);
     return result;
 }
 

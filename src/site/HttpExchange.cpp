@@ -63,12 +63,19 @@ bool HttpExchange::Succeeded() const {
 }
 
 std::string HttpExchange::FailureReason() const {
+    // Appended, not "literal" + string: GCC 12 at -O3 misreports that as an overlap.
+    std::string reason;
     if (!location.empty()) {
-        return "redirect to " + Quote(location) + " not followed";
+        reason = "redirect to ";
+        reason += Quote(location);
+        reason += " not followed";
+        return reason;
     }
-    std::string reason = "the server answered " + std::to_string(code);
+    reason = "the server answered ";
+    reason += std::to_string(code);
     if (!reasonPhrase.empty()) {
-        reason += " " + Quote(reasonPhrase);
+        reason += ' ';
+        reason += Quote(reasonPhrase);
     }
     return reason;
 }

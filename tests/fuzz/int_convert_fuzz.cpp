@@ -61,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tried) {
         VR_FUZZ_CHECK(vr::IsValidUtf8(message));
         // what() is a C string: a NUL in the text ends the message there.
-        const std::string full = "'" + vr::Cp1251ToUtf8(text) + "' is not a valid integer value";
+        // Appended, not "'" + string: GCC 12 at -O3 misreports that as an overlap.
+        std::string full = "'";
+        full += vr::Cp1251ToUtf8(text);
+        full += "' is not a valid integer value";
         VR_FUZZ_CHECK(message == full.substr(0, full.find('\0')));
     }
 
@@ -76,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string_view digits = text.substr(text.find_first_not_of(" +-"));
             digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
             const bool negative = text[text.find_first_not_of(' ')] == '-' && *tried != 0;
-            VR_FUZZ_CHECK(printed == (negative ? "-" : "") + std::string(digits));
+            std::string expectedText = negative ? "-" : "";
+            expectedText += digits;
+            VR_FUZZ_CHECK(printed == expectedText);
             VR_FUZZ_CHECK(vr::TryStrToInt(printed) == tried);
         }
     }

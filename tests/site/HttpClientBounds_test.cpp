@@ -358,7 +358,12 @@ const FloodCase kFloodCases[] = {
 std::string FloodCookieName(int answer, int index) {
     std::string digits = std::to_string(index);
     digits.insert(0, 3 - digits.size(), '0');
-    return "f" + std::to_string(answer) + "_" + digits;
+    // Appended, not "f" + string: GCC 12 at -O3 misreports that as an overlap.
+    std::string name = "f";
+    name += std::to_string(answer);
+    name += '_';
+    name += digits;
+    return name;
 }
 
 class CookieFlood : public testing::TestWithParam<FloodCase> {};

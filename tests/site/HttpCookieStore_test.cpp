@@ -300,7 +300,11 @@ TEST(CookieStore, ExpiredCookiesMakeRoomFirst) {
 TEST(CookieStore, StaysSmallDroppingTheOldest) {
     CookieStore store;
     for (int i = 0; i < 301; ++i) {
-        store.Store("c" + std::to_string(i) + "=1; Path=/", false, "site.org", "/", kNow);
+        // Appended, not "c" + string: GCC 12 at -O3 misreports that as an overlap.
+        std::string header = "c";
+        header += std::to_string(i);
+        header += "=1; Path=/";
+        store.Store(header, false, "site.org", "/", kNow);
     }
     EXPECT_EQ(store.Size(), 300u);
     const std::string line = store.HeaderFor("site.org", "/", kNow);

@@ -1,0 +1,16 @@
+# Runs in CPack after the files are staged for the .deb: Debian wants the man page and its
+# changelog compressed with gzip -9n (no name or time stamp in the header).
+file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/*")
+set(staged_man ${staged})
+list(FILTER staged_man INCLUDE REGEX "/share/man/man1/[^/]+\\.1$")
+set(staged_copyright ${staged})
+list(FILTER staged_copyright INCLUDE REGEX "/share/doc/vrediteli/copyright$")
+if(NOT staged_man OR NOT staged_copyright)
+    message(FATAL_ERROR "no man page or copyright file staged in ${CPACK_TEMPORARY_DIRECTORY}")
+endif()
+foreach(page IN LISTS staged_man)
+    execute_process(COMMAND gzip -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+get_filename_component(docdir "${staged_copyright}" DIRECTORY)
+file(COPY_FILE "${CPACK_VR_DEBIAN_CHANGELOG}" "${docdir}/changelog.Debian")
+execute_process(COMMAND gzip -9nf "${docdir}/changelog.Debian" COMMAND_ERROR_IS_FATAL ANY)
