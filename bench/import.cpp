@@ -96,7 +96,8 @@ void BM_ScanEntries(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanEntries)->Unit(benchmark::kMillisecond);
 
-void BM_LoadListFromFile(benchmark::State& state) {
+// Loads a file made of `copies` copies of the list into a fresh pane, once per iteration.
+void LoadCopies(benchmark::State& state, int copies) {
     std::string dir = (std::filesystem::temp_directory_path() / "vr-bench-import-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         state.SkipWithError("mkdtemp failed");
@@ -105,35 +106,7 @@ void BM_LoadListFromFile(benchmark::State& state) {
     const std::filesystem::path file = std::filesystem::path(dir) / "in1.txt";
     {
         std::ofstream out(file, std::ios::binary);
-        out.write(List().data(), static_cast<std::streamsize>(List().size()));
-    }
-    std::size_t lines = 0;
-    for (auto _ : state) {
-        vr::ListPane pane;
-        vr::LoadListFromFile(pane, file.string());
-        lines = pane.LineCount();
-        benchmark::DoNotOptimize(pane.Text().data());
-    }
-    std::filesystem::remove_all(dir);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * List().size()));
-    state.counters["lines"] = static_cast<double>(lines);
-    state.counters["peak_rss_MB"] = PeakRssMb();
-}
-BENCHMARK(BM_LoadListFromFile)->Unit(benchmark::kMillisecond);
-
-// A 200 MB list, the largest a user plausibly has: the peak memory shows how many copies of
-// it the load holds at once (the 10 MB list this file is made of is counted too).
-void BM_LoadListFromFileLarge(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "vr-bench-import-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    const std::filesystem::path file = std::filesystem::path(dir) / "in1.txt";
-    constexpr int kCopies = 20;
-    {
-        std::ofstream out(file, std::ios::binary);
-        for (int i = 0; i < kCopies; ++i)
+        for (int i = 0; i < copies; ++i)
             out.write(List().data(), static_cast<std::streamsize>(List().size()));
     }
     std::size_t lines = 0;
@@ -144,11 +117,22 @@ void BM_LoadListFromFileLarge(benchmark::State& state) {
         benchmark::DoNotOptimize(pane.Text().data());
     }
     std::filesystem::remove_all(dir);
-    state.SetBytesProcessed(
-        static_cast<std::int64_t>(state.iterations() * kCopies * List().size()));
+    const auto bytes = static_cast<std::int64_t>(copies) * static_cast<std::int64_t>(List().size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
     state.counters["lines"] = static_cast<double>(lines);
-    state.counters["file_MB"] = static_cast<double>(kCopies * List().size()) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["peak_rss_MB"] = PeakRssMb();
+}
+
+void BM_LoadListFromFile(benchmark::State& state) {
+    LoadCopies(state, 1);
+}
+BENCHMARK(BM_LoadListFromFile)->Unit(benchmark::kMillisecond);
+
+// A 200 MB list, the largest a user plausibly has: the peak memory shows how many copies of
+// it the load holds at once (the 10 MB list this file is made of is counted too).
+void BM_LoadListFromFileLarge(benchmark::State& state) {
+    LoadCopies(state, 20);
 }
 BENCHMARK(BM_LoadListFromFileLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
 

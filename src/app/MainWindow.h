@@ -39,7 +39,6 @@ class TForm1 : public QMainWindow, private SessionView {
     const TSource& Sources() const { return session_.Sources(); }
     std::int32_t SourceCount() const { return session_.SourceCount(); }
     const std::string& SiteRoot() const { return session_.SiteRoot(); }
-    Session& CurrentSession() { return session_; }
 
     // Controls, named as the program names them.
     QMenuBar* MainMenu1 = nullptr;  // the menu bar of the four commands

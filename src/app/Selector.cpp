@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 
+#include "session/Choosers.h"
 #include "text/CharCase.h"
 #include "text/Cp1251.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr unsigned char kBackspace = 8;
 constexpr unsigned char kTab = 9;
-constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
 
 QString ToQString(std::string_view text1251) {

@@ -13,6 +13,9 @@
 
 namespace vr {
 
+// The character code of Enter in a selector's key-press event.
+inline constexpr unsigned char kEnter = 13;
+
 // Row 1 feeds list 1, row 2 list 2.
 enum class Side { First, Second };
 

@@ -20,8 +20,6 @@ constexpr char kCataloguePath[] = "/2010/i2010i134.html";
 // Items the rows start with: the 32nd title in row 1, the 31st in row 2.
 constexpr int kPreselectedItem1 = 31;
 constexpr int kPreselectedItem2 = 30;
-// The character code of Enter in a selector's key-press event.
-constexpr unsigned char kEnter = 13;
 
 }  // namespace
 
