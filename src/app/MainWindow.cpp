@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <optional>
 #include <utility>
+
+#include "session/StatusText.h"
 
 namespace vr {
 
@@ -160,11 +163,20 @@ void TForm1::BuildLayout() {
     setTabOrder(Memo5, ComboBox1);
     setTabOrder(ComboBox1, ComboBox2);
 
-    // The client area is fixed; the menu bar sits above it.
+    QStatusBar* status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    StatusLine = new QLabel(status);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine->setTextFormat(Qt::PlainText);
+    StatusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status->addWidget(StatusLine, 1);
+
+    // The client area is fixed; the menu bar sits above it, the status line below.
     const int menuHeight = MainMenu1->heightForWidth(kClientWidth) > 0
                                ? MainMenu1->heightForWidth(kClientWidth)
                                : MainMenu1->sizeHint().height();
-    setFixedSize(kClientWidth, kClientHeight + menuHeight);
+    setFixedSize(kClientWidth, kClientHeight + menuHeight + status->sizeHint().height());
     if (const QScreen* screen = QApplication::primaryScreen()) {
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
@@ -205,12 +217,27 @@ void TForm1::PlacesShown(Side side) {
     }
 }
 
+void TForm1::ListLoaded(Side side, const ListOrigin& origin) {
+    ShowStatus(LoadedText(side, session_.List(side).LineCount(), origin));
+}
+
+void TForm1::ShowStatus(const std::string& utf8) {
+    StatusLine->setText(QString::fromStdString(utf8));
+}
+
 void TForm1::N1Click() {
-    Run([this] { session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251()); });
+    Run([this] {
+        const MatchOutcome outcome =
+            session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251());
+        ShowStatus(MatchedText(session_.FiguresOf(outcome), outcome.files.both.parent_path()));
+    });
 }
 
 void TForm1::N4Click() {
-    Run([this] { session_.ClearPanes(); });
+    Run([this] {
+        session_.ClearPanes();
+        ShowStatus("Все пять списков стёрты.");
+    });
 }
 
 void TForm1::N11Click() {

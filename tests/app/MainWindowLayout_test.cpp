@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -35,7 +36,10 @@ TEST_F(LayoutTest, CaptionClientAreaAndFixedBorder) {
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->size(), QSize(1078, 517));
     EXPECT_EQ(client->y(), window->menuBar()->height());  // the client area begins below the bar
-    EXPECT_EQ(window->height(), 517 + window->menuBar()->height());
+    // The status line sits right under the client area and adds its own height.
+    EXPECT_EQ(window->statusBar()->y(), client->y() + 517);
+    EXPECT_GT(window->statusBar()->height(), 0);
+    EXPECT_EQ(window->height(), window->menuBar()->height() + 517 + window->statusBar()->height());
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
 
     const Qt::WindowFlags flags = window->windowFlags();
