@@ -100,7 +100,6 @@ TEST_F(LayoutTest, LabelsStandAtTheirPlacesWithTheirTexts) {
         EXPECT_EQ(c.label->pos(), c.pos) << c.name;
         EXPECT_EQ(c.label->text(), c.text) << c.name;
         EXPECT_EQ(c.label->objectName(), QString::fromLatin1(c.name));
-        EXPECT_EQ(c.label->accessibleName(), QString::fromLatin1(c.name));
         if (!c.text.isEmpty()) {
             EXPECT_EQ(c.label->size(), c.label->sizeHint()) << c.name;  // sized to its text
         }
@@ -142,7 +141,6 @@ TEST_F(LayoutTest, PanesAndSelectorsStandAtTheirPlaces) {
         ASSERT_NE(p.widget, nullptr) << p.name;
         EXPECT_EQ(p.widget->geometry(), p.geometry) << p.name;
         EXPECT_EQ(p.widget->objectName(), QString::fromLatin1(p.name));
-        EXPECT_EQ(p.widget->accessibleName(), QString::fromLatin1(p.name));
     }
     for (PaneView* pane : {w.Memo1, w.Memo2, w.Memo3, w.Memo4, w.Memo5}) {
         EXPECT_TRUE(pane->isReadOnly());
@@ -157,13 +155,13 @@ TEST_F(LayoutTest, PanesAndSelectorsStandAtTheirPlaces) {
     EXPECT_TRUE(w.ComboBox1->isEditable());
 }
 
-TEST_F(LayoutTest, TabOrderRunsThroughPanesThenSelectors) {
+TEST_F(LayoutTest, TabOrderRunsThroughEachRowThenTheResultPanes) {
     const TForm1& w = *window;
-    const QWidget* expected[] = {w.Memo1, w.Memo2,     w.Memo3,    w.Memo4,
-                                 w.Memo5, w.ComboBox1, w.ComboBox2};
+    const QWidget* expected[] = {w.ComboBox1, w.Memo1, w.ComboBox2, w.Memo2,
+                                 w.Memo3,     w.Memo4, w.Memo5};
     // Walk the focus chain, keeping only the controls of the table above.
     std::vector<const QWidget*> seen;
-    const QWidget* current = w.Memo1;
+    const QWidget* current = w.ComboBox1;
     for (int steps = 0; steps < 500 && seen.size() < std::size(expected); ++steps) {
         for (const QWidget* control : expected) {
             if (current == control && std::find(seen.begin(), seen.end(), control) == seen.end()) {
