@@ -216,8 +216,12 @@ void TForm1::BuildLayout() {
                                : MainMenu1->sizeHint().height();
     setFixedSize(kClientWidth, kClientHeight + menuHeight + status->sizeHint().height());
     if (const QScreen* screen = QApplication::primaryScreen()) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+        // Centred on the free area; where the window is larger, it starts at the area's edge
+        // so that its menu bar and captions can be reached.
+        const QRect free = screen->availableGeometry();
+        const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), free);
+        move(width() > free.width() ? free.left() : centred.left(),
+             height() > free.height() ? free.top() : centred.top());
     }
 }
 

@@ -5,10 +5,13 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
 #include "cli/CommandLine.h"
+#include "cli/SiteRootOption.h"
 
 namespace {
 
@@ -29,6 +32,10 @@ int main(int argc, char* argv[]) {
         if (invocation.kind == vr::Invocation::Kind::Done) {
             return invocation.status;
         }
+        const std::unique_ptr<QSettings> settings = vr::OpenProgramSettings();
+        invocation.siteRoot = vr::SiteRootToUse(
+            invocation.siteRootGiven ? std::optional(invocation.siteRoot) : std::nullopt,
+            *settings);
         if (invocation.kind == vr::Invocation::Kind::Command) {
             return vr::RunCommand(invocation, std::cout, std::cerr);
         }

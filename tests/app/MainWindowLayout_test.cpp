@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <algorithm>
@@ -198,6 +199,20 @@ TEST_F(LayoutTest, MenuBarHoldsFourCommandsInOrder) {
         EXPECT_TRUE(actions[i]->isEnabled());
         EXPECT_EQ(actions[i]->menu(), nullptr);  // a command, not a submenu
     }
+}
+
+TEST_F(LayoutTest, AWindowLargerThanTheScreenStartsAtTheTopLeftOfItsFreeArea) {
+    const QRect free = QApplication::primaryScreen()->availableGeometry();
+    // The test screen is smaller than the window in at least one direction.
+    ASSERT_TRUE(window->width() > free.width() || window->height() > free.height());
+    if (window->width() > free.width()) {
+        EXPECT_EQ(window->x(), free.left());
+    }
+    if (window->height() > free.height()) {
+        EXPECT_EQ(window->y(), free.top());
+    }
+    EXPECT_GE(window->x(), free.left());
+    EXPECT_GE(window->y(), free.top());
 }
 
 }  // namespace
