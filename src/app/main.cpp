@@ -10,6 +10,7 @@
 
 #include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
+#include "app/Translations.h"
 #include "cli/CommandLine.h"
 #include "cli/SiteRootOption.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
 
     vr::GuardedApplication app(argc, argv);
     NameTheProgram();
+    vr::LoadQtTranslations(app);
     // The desktop entry's id: the desktop shell matches the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VR_APP_ID));
     QIcon icon;
