@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <optional>
 #include <utility>
+
+#include "session/FiguresText.h"
 
 namespace vr {
 
@@ -79,6 +82,8 @@ void TForm1::BuildLayout() {
     N4 = command("N4", QStringLiteral("Стереть вредителей с лица Земли!"));
     N11 = command("N11", QStringLiteral("Из файла 1"));
     N21 = command("N21", QStringLiteral("Из файла 2"));
+    FindMe = command("FindMe", QStringLiteral("Найти себя…"));
+    FindMe->setShortcut(QKeySequence::Find);
 
     auto* client = new QWidget(this);
     Name(client, "ClientArea");
@@ -153,6 +158,9 @@ void TForm1::BuildLayout() {
         box->setMaxVisibleItems(15);
     }
 
+    FindMeBar = new FindBar({Memo1, Memo2, Memo3, Memo4, Memo5}, this);
+    addToolBar(Qt::BottomToolBarArea, FindMeBar);
+
     setTabOrder(Memo1, Memo2);
     setTabOrder(Memo2, Memo3);
     setTabOrder(Memo3, Memo4);
@@ -160,15 +168,24 @@ void TForm1::BuildLayout() {
     setTabOrder(Memo5, ComboBox1);
     setTabOrder(ComboBox1, ComboBox2);
 
-    // The client area is fixed; the menu bar sits above it.
-    const int menuHeight = MainMenu1->heightForWidth(kClientWidth) > 0
-                               ? MainMenu1->heightForWidth(kClientWidth)
-                               : MainMenu1->sizeHint().height();
-    setFixedSize(kClientWidth, kClientHeight + menuHeight);
+    FitHeight();
     if (const QScreen* screen = QApplication::primaryScreen()) {
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
     }
+}
+
+void TForm1::FitHeight() {
+    // The client area is fixed; the menu bar sits above it, the find bar (when open) and the
+    // status line (once there is one) below.
+    const int menuHeight = MainMenu1->heightForWidth(kClientWidth) > 0
+                               ? MainMenu1->heightForWidth(kClientWidth)
+                               : MainMenu1->sizeHint().height();
+    const int findHeight = FindMeBar->isHidden() ? 0 : FindMeBar->sizeHint().height();
+    const auto* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const int statusHeight =
+        status == nullptr || status->isHidden() ? 0 : status->sizeHint().height();
+    setFixedSize(kClientWidth, kClientHeight + menuHeight + findHeight + statusHeight);
 }
 
 void TForm1::ConnectHandlers() {
@@ -176,6 +193,9 @@ void TForm1::ConnectHandlers() {
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N21, &QAction::triggered, this, &TForm1::N21Click);
+    connect(FindMe, &QAction::triggered, FindMeBar, &FindBar::Open);
+    connect(FindMeBar, &FindBar::opened, this, &TForm1::FitHeight);
+    connect(FindMeBar, &FindBar::closed, this, &TForm1::FitHeight);
     connect(ComboBox1, &Selector::changed, this, &TForm1::ComboBox1Change);
     connect(ComboBox2, &Selector::changed, this, &TForm1::ComboBox2Change);
     connect(ComboBox1, &Selector::keyTyped, this, &TForm1::ComboBox1KeyPress);
@@ -185,6 +205,7 @@ void TForm1::ConnectHandlers() {
 void TForm1::FormCreate() {
     choosers_ = ChooserTable({ComboBox1, Label10, Label11}, {ComboBox2, Label12, Label13});
     Guarded(report_, [this] { session_.StartUp(); });
+    ShowMarks();
 }
 
 void TForm1::ItemsFilled(Side side) {
@@ -206,35 +227,73 @@ void TForm1::PlacesShown(Side side) {
 }
 
 void TForm1::N1Click() {
-    Run([this] { session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251()); });
+    matchMarks_.reset();
+    Run([this] {
+        const MatchOutcome outcome =
+            session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251());
+        matchMarks_ = MarksOfMatch(outcome, session_.ListPlaces(Side::First),
+                                   session_.ListPlaces(Side::Second));
+        ShowMatchFigures(QString::fromStdString(FiguresText(session_.FiguresOf(outcome))));
+    });
+    ShowMarks();
 }
 
 void TForm1::N4Click() {
+    matchMarks_.reset();
     Run([this] { session_.ClearPanes(); });
+    ShowMarks();
 }
 
 void TForm1::N11Click() {
     Run([this] { session_.ListFromFile(Side::First, kListFile1); });
+    ShowMarks();
 }
 
 void TForm1::N21Click() {
     Run([this] { session_.ListFromFile(Side::Second, kListFile2); });
+    ShowMarks();
 }
 
 void TForm1::ComboBox1Change() {
+    matchMarks_.reset();  // the result panes are emptied
     Run([this] { session_.ChooserChanged(Side::First, ComboBox1->Text1251()); });
+    ShowMarks();
 }
 
 void TForm1::ComboBox2Change() {
+    matchMarks_.reset();
     Run([this] { session_.ChooserChanged(Side::Second, ComboBox2->Text1251()); });
+    ShowMarks();
 }
 
 void TForm1::ComboBox1KeyPress(unsigned char code) {
     Run([this, code] { session_.ChooserKeyPress(Side::First, code, ComboBox1->Text1251()); });
+    if (code == kEnter) {
+        ShowMarks();
+    }
 }
 
 void TForm1::ComboBox2KeyPress(unsigned char code) {
     Run([this, code] { session_.ChooserKeyPress(Side::Second, code, ComboBox2->Text1251()); });
+    if (code == kEnter) {
+        ShowMarks();
+    }
+}
+
+void TForm1::ShowMarks() {
+    Memo1->SetMarks(
+        ListMarks(session_.ListPlaces(Side::First), session_.Panes().list1.LineCount()));
+    Memo2->SetMarks(
+        ListMarks(session_.ListPlaces(Side::Second), session_.Panes().list2.LineCount()));
+    Memo3->SetMarks(matchMarks_ ? BothMarks(*matchMarks_) : PaneMarks{});
+    Memo4->SetMarks(matchMarks_ ? OnlyMarks(*matchMarks_, 1) : PaneMarks{});
+    Memo5->SetMarks(matchMarks_ ? OnlyMarks(*matchMarks_, 2) : PaneMarks{});
+    FindMeBar->SearchAgain();
+}
+
+void TForm1::ShowMatchFigures(const QString& text) {
+    statusBar()->showMessage(text);
+    FitHeight();
 }
 
 }  // namespace vr

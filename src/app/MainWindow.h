@@ -8,11 +8,14 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/BudgetMarks.h"
 #include "app/BusyCursor.h"
 #include "app/Choosers.h"
 #include "app/ErrorReporter.h"
+#include "app/FindBar.h"
 #include "app/PaneView.h"
 #include "app/Selector.h"
 #include "session/Session.h"
@@ -66,6 +69,8 @@ class TForm1 : public QMainWindow, private SessionView {
     PaneView* Memo5 = nullptr;      // only in list 2
     Selector* ComboBox1 = nullptr;  // selector of row 1: specialty 1
     Selector* ComboBox2 = nullptr;  // selector of row 2: specialty 2
+    QAction* FindMe = nullptr;      // "Найти себя…" (Ctrl+F): opens the find bar
+    FindBar* FindMeBar = nullptr;   // the find bar, under the client area
 
   public slots:
     void FormCreate();
@@ -90,6 +95,12 @@ class TForm1 : public QMainWindow, private SessionView {
         });
     }
     Selector* Box(Side side) const { return side == Side::First ? ComboBox1 : ComboBox2; }
+    // Gives every pane the marks that fit what it holds now and searches the find bar's name
+    // again.
+    void ShowMarks();
+    void ShowMatchFigures(const QString& text);
+    // The window's height follows the find bar: the client area keeps its size.
+    void FitHeight();
 
     // SessionView: the rows as the session changes them.
     void ItemsFilled(Side side) override;
@@ -100,6 +111,7 @@ class TForm1 : public QMainWindow, private SessionView {
     ErrorReporter report_;
     PaneTable memos_;
     ChooserTable choosers_;
+    std::optional<MatchMarks> matchMarks_;  // of the match the result panes hold
 };
 
 }  // namespace vr
