@@ -194,6 +194,32 @@ void BM_ScrollMillionByPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollMillionByPage)->Unit(benchmark::kMicrosecond);
 
+// The same with every kind of mark: both budget marks on every other line, the rules, and a
+// found line in every ten; beside BM_ScrollMillionByPage, what the marks add to a page.
+void BM_ScrollMarkedMillionByPage(benchmark::State& state) {
+    constexpr std::size_t kLines = 1000000;
+    vr::ListPane pane;
+    FillPane(pane, ListLines(kLines));
+    auto view = ShownView(pane);
+    vr::PaneMarks marks{.budgetRule = 500000, .totalRule = 700000, .zones = {}};
+    marks.zones.resize(kLines);
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < kLines; ++i) {
+        marks.zones[i] = i % 2 == 0 ? (vr::kInBudget1 | vr::kInBudget2) : 0;
+        if (i % 10 == 0) {
+            found.push_back(i);
+        }
+    }
+    view->SetMarks(std::move(marks));
+    view->SetFound(std::move(found), 500000);
+    QScrollBar* bar = view->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        view->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollMarkedMillionByPage)->Unit(benchmark::kMicrosecond);
+
 // ---- the window's commands -------------------------------------------------------------
 
 // A folder with in1.txt and in2.txt of `lines` lines each, current while it lives.
