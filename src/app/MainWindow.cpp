@@ -227,19 +227,20 @@ void TForm1::PlacesShown(Side side) {
 }
 
 void TForm1::N1Click() {
-    matchMarks_.reset();
+    resultMarks_.reset();
     Run([this] {
         const MatchOutcome outcome =
             session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251());
-        matchMarks_ = MarksOfMatch(outcome, session_.ListPlaces(Side::First),
-                                   session_.ListPlaces(Side::Second));
+        const MatchMarks match = MarksOfMatch(outcome, session_.ListPlaces(Side::First),
+                                              session_.ListPlaces(Side::Second));
+        resultMarks_ = {BothMarks(match), OnlyMarks(match, 1), OnlyMarks(match, 2)};
         ShowMatchFigures(QString::fromStdString(FiguresText(session_.FiguresOf(outcome))));
     });
     ShowMarks();
 }
 
 void TForm1::N4Click() {
-    matchMarks_.reset();
+    resultMarks_.reset();
     Run([this] { session_.ClearPanes(); });
     ShowMarks();
 }
@@ -255,13 +256,13 @@ void TForm1::N21Click() {
 }
 
 void TForm1::ComboBox1Change() {
-    matchMarks_.reset();  // the result panes are emptied
+    resultMarks_.reset();  // the result panes are emptied
     Run([this] { session_.ChooserChanged(Side::First, ComboBox1->Text1251()); });
     ShowMarks();
 }
 
 void TForm1::ComboBox2Change() {
-    matchMarks_.reset();
+    resultMarks_.reset();
     Run([this] { session_.ChooserChanged(Side::Second, ComboBox2->Text1251()); });
     ShowMarks();
 }
@@ -285,9 +286,10 @@ void TForm1::ShowMarks() {
         ListMarks(session_.ListPlaces(Side::First), session_.Panes().list1.LineCount()));
     Memo2->SetMarks(
         ListMarks(session_.ListPlaces(Side::Second), session_.Panes().list2.LineCount()));
-    Memo3->SetMarks(matchMarks_ ? BothMarks(*matchMarks_) : PaneMarks{});
-    Memo4->SetMarks(matchMarks_ ? OnlyMarks(*matchMarks_, 1) : PaneMarks{});
-    Memo5->SetMarks(matchMarks_ ? OnlyMarks(*matchMarks_, 2) : PaneMarks{});
+    PaneView* results[] = {Memo3, Memo4, Memo5};
+    for (std::size_t i = 0; i < 3; ++i) {
+        results[i]->SetMarks(resultMarks_ ? (*resultMarks_)[i] : PaneMarks{});
+    }
     FindMeBar->SearchAgain();
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -111,7 +112,7 @@ class TForm1 : public QMainWindow, private SessionView {
     ErrorReporter report_;
     PaneTable memos_;
     ChooserTable choosers_;
-    std::optional<MatchMarks> matchMarks_;  // of the match the result panes hold
+    std::optional<std::array<PaneMarks, 3>> resultMarks_;  // of the match panes 3-5 hold
 };
 
 }  // namespace vr
