@@ -305,6 +305,33 @@ void BM_WindowMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowMatch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// "Find me" on two matched lists: a name typed into the find bar, from the change of its text
+// to every pane marked and the figures of both lists shown.
+void BM_WindowFindMe(benchmark::State& state) {
+    const ListFolder folder(static_cast<std::size_t>(state.range(0)));
+    auto window = ShownWindow();
+    window->N11->trigger();
+    window->N21->trigger();
+    window->N1->trigger();
+    Settle();
+    window->FindMe->trigger();
+    const std::size_t middle = window->Memos()[1].LineCount() / 2;
+    // The name of a line in the middle of list 1, and of the one after it, in turn.
+    const auto nameOf = [&](std::size_t line) {
+        const std::string_view text = window->Memos()[1].Line(line);
+        return QString::fromStdU16String(vr::Cp1251ToUtf16(text.substr(13)));
+    };
+    const QString names[] = {nameOf(middle), nameOf(middle + 1)};
+    int turn = 0;
+    for (auto _ : state) {
+        window->FindMeBar->Field()->setText(names[turn]);
+        turn = 1 - turn;
+        Settle();
+    }
+    state.counters["found_in_list1"] = static_cast<double>(window->Memo1->Found().size());
+}
+BENCHMARK(BM_WindowFindMe)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_MatchWithoutWindow(benchmark::State& state) {
     const ListFolder folder(static_cast<std::size_t>(state.range(0)));
     vr::Session session("http://127.0.0.1:9", NoSite);
