@@ -83,6 +83,46 @@ TEST(ResultMarks, LinesWithinOneBudgetBothOrNeither) {
     EXPECT_EQ(BothMarks(noBudget).zones, (Zones{0, 0, 0, 0, 0}));
 }
 
+TEST(PaneViewMarks, PaintedInTheMarginsAndOnTheRowEdgesOnly) {
+    ListPane pane;
+    for (const char* line :
+         {"1    201     a", "2    198     b", "3    197     c", "4    195     d"}) {
+        pane.Append(line);
+    }
+    PaneView view(pane);
+    view.resize(300, 120);
+    view.show();
+    QCoreApplication::processEvents();
+    view.SetMarks({.budgetRule = 2, .totalRule = 0, .zones = {k1, k12, 0, k2}});
+    view.SetFound({2, 3}, 3);
+    const QImage image = view.viewport()->grab().toImage();
+    const int right = view.viewport()->width() - 1;
+    const auto middle = [&](std::size_t line) { return view.CellRect({line, 0}).center().y(); };
+    const auto color = [&](int x, int y) { return image.pixelColor(x, y).name(); };
+    const QString base = view.palette().color(QPalette::Base).name();
+    const struct {
+        const char* what;
+        int x, y;
+        QString color;
+    } cases[] = {
+        {"list 1's mark on line 1", 1, middle(0), QStringLiteral("#005ac8")},
+        {"no list 2 mark on line 1", right - 1, middle(0), base},
+        {"both marks on line 2, left", 1, middle(1), QStringLiteral("#005ac8")},
+        {"both marks on line 2, right", right - 1, middle(1), QStringLiteral("#e67800")},
+        {"found line 3", 150, middle(2) - 3, QStringLiteral("#fff196")},
+        {"selected found line 4", 150, middle(3) - 3, QStringLiteral("#ffc43c")},
+        {"budget rule under line 2", 150, view.CellRect({1, 0}).bottom(),
+         QStringLiteral("#c80000")},
+        {"nothing between lines 1 and 2", 150, view.CellRect({0, 0}).bottom(), base},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(color(c.x, c.y), c.color) << c.what;
+    }
+    // The total rule above the first line is fainter than the budget rule.
+    EXPECT_NE(color(150, view.CellRect({0, 0}).top()), base);
+    EXPECT_NE(color(150, view.CellRect({0, 0}).top()), QStringLiteral("#c80000"));
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
