@@ -194,6 +194,32 @@ void BM_ScrollMillionByPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollMillionByPage)->Unit(benchmark::kMicrosecond);
 
+// The same with every kind of mark: both budget marks on every other line, the rules, and a
+// found line in every ten; beside BM_ScrollMillionByPage, what the marks add to a page.
+void BM_ScrollMarkedMillionByPage(benchmark::State& state) {
+    constexpr std::size_t kLines = 1000000;
+    vr::ListPane pane;
+    FillPane(pane, ListLines(kLines));
+    auto view = ShownView(pane);
+    vr::PaneMarks marks{.budgetRule = 500000, .totalRule = 700000, .zones = {}};
+    marks.zones.resize(kLines);
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < kLines; ++i) {
+        marks.zones[i] = i % 2 == 0 ? (vr::kInBudget1 | vr::kInBudget2) : 0;
+        if (i % 10 == 0) {
+            found.push_back(i);
+        }
+    }
+    view->SetMarks(std::move(marks));
+    view->SetFound(std::move(found), 500000);
+    QScrollBar* bar = view->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        view->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollMarkedMillionByPage)->Unit(benchmark::kMicrosecond);
+
 // ---- the window's commands -------------------------------------------------------------
 
 // A folder with in1.txt and in2.txt of `lines` lines each, current while it lives.
@@ -278,6 +304,33 @@ void BM_WindowMatch(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 BENCHMARK(BM_WindowMatch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// "Find me" on two matched lists: a name typed into the find bar, from the change of its text
+// to every pane marked and the figures of both lists shown.
+void BM_WindowFindMe(benchmark::State& state) {
+    const ListFolder folder(static_cast<std::size_t>(state.range(0)));
+    auto window = ShownWindow();
+    window->N11->trigger();
+    window->N21->trigger();
+    window->N1->trigger();
+    Settle();
+    window->FindMe->trigger();
+    const std::size_t middle = window->Memos()[1].LineCount() / 2;
+    // The name of a line in the middle of list 1, and of the one after it, in turn.
+    const auto nameOf = [&](std::size_t line) {
+        const std::string_view text = window->Memos()[1].Line(line);
+        return QString::fromStdU16String(vr::Cp1251ToUtf16(text.substr(13)));
+    };
+    const QString names[] = {nameOf(middle), nameOf(middle + 1)};
+    int turn = 0;
+    for (auto _ : state) {
+        window->FindMeBar->Field()->setText(names[turn]);
+        turn = 1 - turn;
+        Settle();
+    }
+    state.counters["found_in_list1"] = static_cast<double>(window->Memo1->Found().size());
+}
+BENCHMARK(BM_WindowFindMe)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_MatchWithoutWindow(benchmark::State& state) {
     const ListFolder folder(static_cast<std::size_t>(state.range(0)));

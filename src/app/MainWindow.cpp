@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/MenuBarStyle.h"
+#include "session/FiguresText.h"
 #include "session/StatusText.h"
 
 namespace vr {
@@ -97,6 +98,7 @@ void TForm1::BuildLayout() {
                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
     N11 = command("N11", QStringLiteral("Из файла 1"), QKeySequence(Qt::CTRL | Qt::Key_1));
     N21 = command("N21", QStringLiteral("Из файла 2"), QKeySequence(Qt::CTRL | Qt::Key_2));
+    FindMe = command("FindMe", QStringLiteral("Найти себя…"), QKeySequence::Find);
 
     auto* client = new QWidget(this);
     Name(client, "ClientArea");
@@ -197,9 +199,13 @@ void TForm1::BuildLayout() {
     setTabOrder(ComboBox1, Memo1);
     setTabOrder(Memo1, ComboBox2);
     setTabOrder(ComboBox2, Memo2);
+
     setTabOrder(Memo2, Memo3);
     setTabOrder(Memo3, Memo4);
     setTabOrder(Memo4, Memo5);
+
+    FindMeBar = new FindBar({Memo1, Memo2, Memo3, Memo4, Memo5}, this);
+    addToolBar(Qt::BottomToolBarArea, FindMeBar);
 
     QStatusBar* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -208,13 +214,12 @@ void TForm1::BuildLayout() {
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
     StatusLine->setTextFormat(Qt::PlainText);
     StatusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Room for two lines: after a match the budget figures follow the counts.
+    StatusLine->setWordWrap(true);
+    StatusLine->setFixedHeight(2 * StatusLine->fontMetrics().lineSpacing() + 2);
     status->addWidget(StatusLine, 1);
 
-    // The client area is fixed; the menu bar sits above it, the status line below.
-    const int menuHeight = MainMenu1->heightForWidth(kClientWidth) > 0
-                               ? MainMenu1->heightForWidth(kClientWidth)
-                               : MainMenu1->sizeHint().height();
-    setFixedSize(kClientWidth, kClientHeight + menuHeight + status->sizeHint().height());
+    FitHeight();
     if (const QScreen* screen = QApplication::primaryScreen()) {
         // Centred on the free area; where the window is larger, it starts at the area's edge
         // so that its menu bar and captions can be reached.
@@ -225,11 +230,26 @@ void TForm1::BuildLayout() {
     }
 }
 
+void TForm1::FitHeight() {
+    // The client area is fixed; the menu bar sits above it, the find bar (when open) and the
+    // status line below.
+    const int menuHeight = MainMenu1->heightForWidth(kClientWidth) > 0
+                               ? MainMenu1->heightForWidth(kClientWidth)
+                               : MainMenu1->sizeHint().height();
+    const int findHeight = FindMeBar->isHidden() ? 0 : FindMeBar->sizeHint().height();
+    const auto* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const int statusHeight = status == nullptr ? 0 : status->sizeHint().height();
+    setFixedSize(kClientWidth, kClientHeight + menuHeight + findHeight + statusHeight);
+}
+
 void TForm1::ConnectHandlers() {
     connect(N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(N21, &QAction::triggered, this, &TForm1::N21Click);
+    connect(FindMe, &QAction::triggered, FindMeBar, &FindBar::Open);
+    connect(FindMeBar, &FindBar::opened, this, &TForm1::FitHeight);
+    connect(FindMeBar, &FindBar::closed, this, &TForm1::FitHeight);
     connect(ComboBox1, &Selector::changed, this, &TForm1::ComboBox1Change);
     connect(ComboBox2, &Selector::changed, this, &TForm1::ComboBox2Change);
     connect(ComboBox1, &Selector::keyTyped, this, &TForm1::ComboBox1KeyPress);
@@ -239,6 +259,7 @@ void TForm1::ConnectHandlers() {
 void TForm1::FormCreate() {
     choosers_ = ChooserTable({ComboBox1, Label10, Label11}, {ComboBox2, Label12, Label13});
     Guarded(report_, [this] { session_.StartUp(); });
+    ShowMarks();
 }
 
 void TForm1::ItemsFilled(Side side) {
@@ -268,42 +289,73 @@ void TForm1::ShowStatus(const std::string& utf8) {
 }
 
 void TForm1::N1Click() {
+    resultMarks_.reset();
     Run([this] {
         const MatchOutcome outcome =
             session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251());
+        const MatchMarks match = MarksOfMatch(outcome, session_.ListPlaces(Side::First),
+                                              session_.ListPlaces(Side::Second));
+        resultMarks_ = {BothMarks(match), OnlyMarks(match, 1), OnlyMarks(match, 2)};
         ShowStatus(MatchedText(session_.FiguresOf(outcome), outcome.files.both.parent_path()));
     });
+    ShowMarks();
 }
 
 void TForm1::N4Click() {
+    resultMarks_.reset();
     Run([this] {
         session_.ClearPanes();
         ShowStatus("Все пять списков стёрты.");
     });
+    ShowMarks();
 }
 
 void TForm1::N11Click() {
     Run([this] { session_.ListFromFile(Side::First, kListFile1); });
+    ShowMarks();
 }
 
 void TForm1::N21Click() {
     Run([this] { session_.ListFromFile(Side::Second, kListFile2); });
+    ShowMarks();
 }
 
 void TForm1::ComboBox1Change() {
+    resultMarks_.reset();  // the result panes are emptied
     Run([this] { session_.ChooserChanged(Side::First, ComboBox1->Text1251()); });
+    ShowMarks();
 }
 
 void TForm1::ComboBox2Change() {
+    resultMarks_.reset();
     Run([this] { session_.ChooserChanged(Side::Second, ComboBox2->Text1251()); });
+    ShowMarks();
 }
 
 void TForm1::ComboBox1KeyPress(unsigned char code) {
     Run([this, code] { session_.ChooserKeyPress(Side::First, code, ComboBox1->Text1251()); });
+    if (code == kEnter) {
+        ShowMarks();
+    }
 }
 
 void TForm1::ComboBox2KeyPress(unsigned char code) {
     Run([this, code] { session_.ChooserKeyPress(Side::Second, code, ComboBox2->Text1251()); });
+    if (code == kEnter) {
+        ShowMarks();
+    }
+}
+
+void TForm1::ShowMarks() {
+    Memo1->SetMarks(
+        ListMarks(session_.ListPlaces(Side::First), session_.Panes().list1.LineCount()));
+    Memo2->SetMarks(
+        ListMarks(session_.ListPlaces(Side::Second), session_.Panes().list2.LineCount()));
+    PaneView* results[] = {Memo3, Memo4, Memo5};
+    for (std::size_t i = 0; i < 3; ++i) {
+        results[i]->SetMarks(resultMarks_ ? (*resultMarks_)[i] : PaneMarks{});
+    }
+    FindMeBar->SearchAgain();
 }
 
 }  // namespace vr

@@ -7,12 +7,16 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/BudgetMarks.h"
 #include "app/BusyCursor.h"
 #include "app/Choosers.h"
 #include "app/ErrorReporter.h"
+#include "app/FindBar.h"
 #include "app/PaneView.h"
 #include "app/Selector.h"
 #include "session/Session.h"
@@ -67,6 +71,8 @@ class TForm1 : public QMainWindow, private SessionView {
     Selector* ComboBox1 = nullptr;  // selector of row 1: specialty 1
     Selector* ComboBox2 = nullptr;  // selector of row 2: specialty 2
     QLabel* StatusLine = nullptr;   // what the last command did, under the client area
+    QAction* FindMe = nullptr;      // "Найти себя…" (Ctrl+F): opens the find bar
+    FindBar* FindMeBar = nullptr;   // the find bar, under the client area
 
   public slots:
     void FormCreate();
@@ -94,6 +100,11 @@ class TForm1 : public QMainWindow, private SessionView {
     }
     void ShowStatus(const std::string& utf8);
     Selector* Box(Side side) const { return side == Side::First ? ComboBox1 : ComboBox2; }
+    // Gives every pane the marks that fit what it holds now and searches the find bar's name
+    // again.
+    void ShowMarks();
+    // The window's height follows the find bar: the client area keeps its size.
+    void FitHeight();
 
     // SessionView: the rows as the session changes them.
     void ItemsFilled(Side side) override;
@@ -105,6 +116,7 @@ class TForm1 : public QMainWindow, private SessionView {
     ErrorReporter report_;
     PaneTable memos_;
     ChooserTable choosers_;
+    std::optional<std::array<PaneMarks, 3>> resultMarks_;  // of the match panes 3-5 hold
 };
 
 }  // namespace vr

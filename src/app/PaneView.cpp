@@ -21,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "text/Cp1251.h"
 
@@ -358,6 +359,19 @@ void PaneView::Refresh() {
     refreshPending_ = false;
     ++refreshCount_;
     shownLines_ = pane_.LineCount();
+    const bool marksGone = marksAt_ != contentChanges_ && marks_ != PaneMarks{};
+    const bool foundGone = foundAt_ != contentChanges_ && !found_.empty();
+    if (marksGone) {
+        marks_ = {};
+        inBudget1_ = inBudget2_ = 0;
+    }
+    if (foundGone) {
+        found_.clear();
+        selectedFound_.reset();
+    }
+    if (marksGone || foundGone) {
+        MarksChanged();
+    }
     caret_ = anchor_ = TextPos{};
     Rewrap();
     verticalScrollBar()->setValue(0);
@@ -366,6 +380,7 @@ void PaneView::Refresh() {
 }
 
 void PaneView::PaneContentChanged() {
+    ++contentChanges_;
     if (pane_.InUpdate() || refreshPending_) {
         return;
     }
@@ -540,6 +555,8 @@ void PaneView::paintEvent(QPaintEvent*) {
             std::min(static_cast<std::size_t>(place.rowInLine * columns_), line.size());
         const std::size_t length = std::min(line.size() - begin, std::size_t(columns_));
         const QString row = Painted(line.substr(begin, length));
+        PaintMarks(painter, place.line, place.rowInLine == 0,
+                   place.rowInLine + 1 >= RowsOfLine(place.line), top);
         const QPointF baseline(kMargin, top + ascent_);
         painter.setPen(pal.color(QPalette::Text));
         painter.drawText(baseline, row);
@@ -569,6 +586,121 @@ void PaneView::paintEvent(QPaintEvent*) {
         painter.fillRect(QRect(cell.left(), cell.top(), 1, cell.height()),
                          pal.color(QPalette::Text));
     }
+}
+
+// ---- marks ---------------------------------------------------------------------------------
+
+namespace {
+
+const QColor kBudgetRule(200, 0, 0);
+const QColor kTotalRule(200, 0, 0, 110);
+const QColor kList1Mark(0, 90, 200);
+const QColor kList2Mark(230, 120, 0);
+const QColor kFoundBand(255, 241, 150);
+const QColor kSelectedBand(255, 196, 60);
+constexpr int kMarkWidth = 3;  // inside the margin of kMargin pixels
+
+QString LinesText(std::size_t n) {
+    const std::size_t lastTwo = n % 100;
+    const std::size_t last = n % 10;
+    const char16_t* form = (lastTwo >= 11 && lastTwo <= 14) ? u"строк"
+                           : last == 1                      ? u"строка"
+                           : (last >= 2 && last <= 4)       ? u"строки"
+                                                            : u"строк";
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf16(form);
+}
+
+QString RuleText(const QString& what, std::size_t rule) {
+    return rule == 0 ? what + QStringLiteral(" над первой строкой")
+                     : what + QStringLiteral(" после строки ") + QString::number(rule);
+}
+
+}  // namespace
+
+void PaneView::SetMarks(PaneMarks marks) {
+    marks_ = std::move(marks);
+    marksAt_ = contentChanges_;
+    inBudget1_ = inBudget2_ = 0;
+    for (const std::uint8_t zone : marks_.zones) {
+        inBudget1_ += (zone & kInBudget1) != 0 ? 1 : 0;
+        inBudget2_ += (zone & kInBudget2) != 0 ? 1 : 0;
+    }
+    MarksChanged();
+}
+
+void PaneView::SetFound(std::vector<std::size_t> lines, std::optional<std::size_t> selected) {
+    found_ = std::move(lines);
+    selectedFound_ = selected;
+    foundAt_ = contentChanges_;
+    MarksChanged();
+}
+
+QString PaneView::MarksSummary() const {
+    QStringList parts;
+    if (marks_.budgetRule) {
+        parts << RuleText(QStringLiteral("Черта бюджетных мест"), *marks_.budgetRule);
+    }
+    if (marks_.totalRule) {
+        parts << RuleText(QStringLiteral("черта всех мест"), *marks_.totalRule);
+    }
+    if (inBudget1_ > 0) {
+        parts << QStringLiteral("в бюджете специальности 1: ") + LinesText(inBudget1_);
+    }
+    if (inBudget2_ > 0) {
+        parts << QStringLiteral("в бюджете специальности 2: ") + LinesText(inBudget2_);
+    }
+    if (!found_.empty()) {
+        QString text = QStringLiteral("найдено: ") + LinesText(found_.size());
+        if (selectedFound_) {
+            text += QStringLiteral(", выбрана строка ") + QString::number(*selectedFound_ + 1);
+        }
+        parts << text;
+    }
+    QString summary = parts.join(QStringLiteral("; "));
+    if (!summary.isEmpty()) {
+        summary[0] = summary[0].toUpper();
+    }
+    return summary;
+}
+
+void PaneView::MarksChanged() {
+    setAccessibleDescription(MarksSummary());
+    viewport()->update();
+}
+
+// One row's marks: the found band behind the text, the budget marks in the margins (list 1's
+// on the left, list 2's on the right) and the rules on the row's edges.
+void PaneView::PaintMarks(QPainter& painter, std::size_t line, bool firstRow, bool lastRow,
+                          int top) {
+    const int width = viewport()->width();
+    if (!found_.empty() && std::binary_search(found_.begin(), found_.end(), line)) {
+        const bool selected = selectedFound_ == line;
+        painter.fillRect(QRect(0, top, width, rowHeight_), selected ? kSelectedBand : kFoundBand);
+    }
+    const std::uint8_t zone = line < marks_.zones.size() ? marks_.zones[line] : 0;
+    if ((zone & kInBudget1) != 0) {
+        painter.fillRect(QRect(0, top, kMarkWidth, rowHeight_), kList1Mark);
+    }
+    if ((zone & kInBudget2) != 0) {
+        painter.fillRect(QRect(width - kMarkWidth, top, kMarkWidth, rowHeight_), kList2Mark);
+    }
+    const auto rule = [&](const std::optional<std::size_t>& under, const QPen& pen) {
+        if (!under) {
+            return;
+        }
+        int y = -1;
+        if (firstRow && line == 0 && *under == 0) {
+            y = top;
+        } else if (lastRow && *under == line + 1) {
+            y = top + rowHeight_ - 1;
+        }
+        if (y >= 0) {
+            painter.setPen(pen);
+            painter.drawLine(0, y, width, y);
+        }
+    };
+    rule(marks_.totalRule, QPen(kTotalRule, 1, Qt::DashLine));
+    rule(marks_.budgetRule, QPen(kBudgetRule, 1));
 }
 
 // ---- places --------------------------------------------------------------------------------

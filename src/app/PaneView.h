@@ -13,12 +13,14 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QPainter>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +34,23 @@ struct TextPos {
     std::size_t column = 0;
     auto operator<=>(const TextPos&) const = default;
 };
+
+// What the window draws beside a pane's lines. None of it is part of the text, its line count
+// or anything read through the text interface; it is told to screen readers as the view's
+// accessible description.
+struct PaneMarks {
+    // A rule under the first n lines (0: above the first line): the end of the budget places,
+    // and a fainter one at the end of all places.
+    std::optional<std::size_t> budgetRule;
+    std::optional<std::size_t> totalRule;
+    // For each line from the first: kInBudget1 when it lies within list 1's budget places,
+    // kInBudget2 within list 2's; lines past the end are unmarked.
+    std::vector<std::uint8_t> zones;
+
+    bool operator==(const PaneMarks&) const = default;
+};
+inline constexpr std::uint8_t kInBudget1 = 1;
+inline constexpr std::uint8_t kInBudget2 = 2;
 
 class PaneView : public QAbstractScrollArea, public PaneListener {
     Q_OBJECT
@@ -90,6 +109,18 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     TextPos PosAt(QPoint viewportPoint) const;
     void ScrollToShow(TextPos pos);
 
+    // ---- marks (see PaneMarks) ----
+    // Marks and found lines belong to the content they were set for: when the view takes in
+    // a later change of the pane, they are dropped.
+    void SetMarks(PaneMarks marks);
+    const PaneMarks& Marks() const { return marks_; }
+    // The lines (from 0, ascending) holding a searched name, and which of them is selected.
+    void SetFound(std::vector<std::size_t> lines, std::optional<std::size_t> selected);
+    const std::vector<std::size_t>& Found() const { return found_; }
+    std::optional<std::size_t> SelectedFound() const { return selectedFound_; }
+    // What the marks say, as the accessible description gives it; empty without marks.
+    QString MarksSummary() const;
+
     void PaneContentChanged() override;
     void PaneUpdateEnded() override;
     void PaneCaretReset() override;
@@ -139,6 +170,8 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     void ExtendDragTo(QPoint viewportPoint);
     void NotifyCaret();
     void NotifyTextReplaced();
+    void MarksChanged();
+    void PaintMarks(QPainter& painter, std::size_t line, bool firstRow, bool lastRow, int top);
 
     ListPane& pane_;
     bool refreshPending_ = false;
@@ -159,6 +192,16 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     QPoint lastDragPoint_;
     QBasicTimer dragScroll_;
     QString accessibleShown_;  // what a screen reader was last told, while it is small
+
+    // Every change of the pane counts one; marks remember the count they were set at.
+    std::uint64_t contentChanges_ = 0;
+    PaneMarks marks_;
+    std::uint64_t marksAt_ = 0;
+    std::size_t inBudget1_ = 0;  // lines marked kInBudget1, kInBudget2
+    std::size_t inBudget2_ = 0;
+    std::vector<std::size_t> found_;
+    std::optional<std::size_t> selectedFound_;
+    std::uint64_t foundAt_ = 0;
 };
 
 }  // namespace vr

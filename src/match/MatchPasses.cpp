@@ -86,8 +86,8 @@ std::vector<MatchedPair> FillBothPane(const ListPane& list1, const ListPane& lis
     return pairs;
 }
 
-void FillOnlyPane(const ListPane& list, int listNumber, const ListPane& both, ListPane& only,
-                  const FirstOccurrences& find) {
+std::vector<std::size_t> FillOnlyPane(const ListPane& list, int listNumber, const ListPane& both,
+                                      ListPane& only, const FirstOccurrences& find) {
     static const std::string head = Utf8ToCp1251(" #   in");
     static const std::string tail = Utf8ToCp1251("       Злоумышленик:");
     only.Clear();
@@ -95,6 +95,7 @@ void FillOnlyPane(const ListPane& list, int listNumber, const ListPane& both, Li
 
     const std::vector<std::string_view> keys = KeysOf(list);
     const std::vector<std::size_t> found = find(SearchedText(both.Text()), keys);
+    std::vector<std::size_t> lines;
     std::size_t counter = 0;
     std::string line;
     for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -106,7 +107,9 @@ void FillOnlyPane(const ListPane& list, int listNumber, const ListPane& both, Li
         AppendNumber(line, k + 1);
         line += keys[k];
         only.Append(line);
+        lines.push_back(k + 1);
     }
+    return lines;
 }
 
 }  // namespace vr

@@ -35,7 +35,8 @@ std::vector<MatchedPair> FillBothPane(const ListPane& list1, const ListPane& lis
 
 // Clears `only` and fills it with its header (naming list `listNumber`) and a line for every
 // line of `list` whose key does not occur in the searched text of `both`: counter, line, key.
-void FillOnlyPane(const ListPane& list, int listNumber, const ListPane& both, ListPane& only,
-                  const FirstOccurrences& find);
+// Returns the line of `list` (from 1) of every data line written, in order.
+std::vector<std::size_t> FillOnlyPane(const ListPane& list, int listNumber, const ListPane& both,
+                                      ListPane& only, const FirstOccurrences& find);
 
 }  // namespace vr

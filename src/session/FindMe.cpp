@@ -15,25 +15,32 @@ bool IsBlank(unsigned char c) {
     return c == ' ' || c == '\t' || c == 0xA0;  // 0xA0: no-break space
 }
 
-std::optional<Standing> StandingOf(const ListPane& list, const ListPane& other,
-                                   const std::vector<std::size_t>& holding) {
-    if (holding.empty()) {
-        return std::nullopt;
-    }
-    const std::size_t first = holding.front();
+}  // namespace
+
+Standing StandingAt(const ListPane& list, const ListPane& other, std::size_t line) {
     std::vector<std::string_view> keys;
-    keys.reserve(first);
-    for (std::size_t i = 0; i < first; ++i) {
+    keys.reserve(line);
+    for (std::size_t i = 0; i < line; ++i) {
         keys.push_back(MatchKey(list.Line(i)));
     }
     std::size_t above = 0;
     for (const std::size_t found : IndexedFirstOccurrences(SearchedText(other.Text()), keys)) {
         above += found != std::string_view::npos ? 1 : 0;
     }
-    return Standing{.place = first + 1,
+    return Standing{.place = line + 1,
                     .lines = list.LineCount(),
                     .aboveOnOther = above,
-                    .placeIfTheyLeave = first + 1 - above};
+                    .placeIfTheyLeave = line + 1 - above};
+}
+
+namespace {
+
+std::optional<Standing> StandingOf(const ListPane& list, const ListPane& other,
+                                   const std::vector<std::size_t>& holding) {
+    if (holding.empty()) {
+        return std::nullopt;
+    }
+    return StandingAt(list, other, holding.front());
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ struct Standing {
     bool operator==(const Standing&) const = default;
 };
 
+// The standing of line `line` (from 0) of `list` against `other`.
+Standing StandingAt(const ListPane& list, const ListPane& other, std::size_t line);
+
 struct FindResult {
     std::size_t matches1 = 0;
     std::size_t matches2 = 0;

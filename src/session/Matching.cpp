@@ -48,18 +48,25 @@ MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
         int listNumber;
         ListPane& only;
         const fs::path& file;
+        std::vector<std::size_t>& lines;
     };
-    for (const OnlyPass& pass : {OnlyPass{panes.list1, 1, panes.onlyFirst, files.onlyFirst},
-                                 OnlyPass{panes.list2, 2, panes.onlySecond, files.onlySecond}}) {
+    std::vector<std::size_t> only1;
+    std::vector<std::size_t> only2;
+    for (const OnlyPass& pass :
+         {OnlyPass{panes.list1, 1, panes.onlyFirst, files.onlyFirst, only1},
+          OnlyPass{panes.list2, 2, panes.onlySecond, files.onlySecond, only2}}) {
         const UpdateBracket onlyBracket(pass.only);
-        FillOnlyPane(pass.list, pass.listNumber, panes.both, pass.only, find);
+        pass.lines = FillOnlyPane(pass.list, pass.listNumber, panes.both, pass.only, find);
         pass.only.SaveToFile(pass.file, sink);
     }
 
     for (ListPane* pane :
          {&panes.list1, &panes.list2, &panes.both, &panes.onlyFirst, &panes.onlySecond})
         pane->ResetCaret();
-    return {.files = files, .pairs = std::move(pairs)};
+    return {.files = files,
+            .pairs = std::move(pairs),
+            .only1 = std::move(only1),
+            .only2 = std::move(only2)};
 }
 
 }  // namespace vr

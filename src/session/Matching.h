@@ -2,6 +2,7 @@
 // The cross-matching command: list 1 against list 2 into the three result panes, each saved
 // into the result folder under names made of the two rows' texts.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,11 +42,13 @@ struct ResultFiles {
     std::filesystem::path onlySecond;
 };
 
-// What one cross-matching gave: the files, and for every line of the both-lists pane the line
-// numbers it names.
+// What one cross-matching gave: the files, for every line of the both-lists pane the line
+// numbers it names, and for every line of each only pane its line of that list (from 1).
 struct MatchOutcome {
     ResultFiles files;
     std::vector<MatchedPair> pairs;
+    std::vector<std::size_t> only1;
+    std::vector<std::size_t> only2;
 };
 
 // "Результаты поиска" under `base`.

@@ -1,5 +1,6 @@
 #include "session/StatusText.h"
 
+#include "session/FiguresText.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -34,10 +35,12 @@ std::string LoadedText(Side side, std::size_t lines, const ListOrigin& origin) {
 }
 
 std::string MatchedText(const MatchFigures& figures, const std::filesystem::path& folder) {
-    return "В обоих списках: " + std::to_string(figures.both) +
-           ", только в первом: " + std::to_string(figures.only1) +
-           ", только во втором: " + std::to_string(figures.only2) + ". Файлы — в папке " +
-           folder.string();
+    std::string text = "В обоих списках: " + std::to_string(figures.both) +
+                       ", только в первом: " + std::to_string(figures.only1) +
+                       ", только во втором: " + std::to_string(figures.only2) +
+                       ". Файлы — в папке " + folder.string();
+    const std::string budget = BudgetFiguresText(figures);
+    return budget.empty() ? text : text + "\n" + budget;
 }
 
 }  // namespace vr

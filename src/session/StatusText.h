@@ -19,7 +19,8 @@ std::string CountWithNoun(std::size_t count, std::string_view one, std::string_v
 // "Список 1: 245 строк, специальность «…»", "… со страницы …" or "… из файла …".
 std::string LoadedText(Side side, std::size_t lines, const ListOrigin& origin);
 
-// The three counts of a cross-matching and the folder its files went to.
+// The three counts of a cross-matching and the folder its files went to; on a second line,
+// when places are known, what the overlap means for the budget places.
 std::string MatchedText(const MatchFigures& figures, const std::filesystem::path& folder);
 
 }  // namespace vr

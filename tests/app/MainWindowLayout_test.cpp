@@ -190,9 +190,10 @@ TEST_F(LayoutTest, MenuBarHoldsFourCommandsInOrder) {
          .caption = QStringLiteral("Стереть вредителей с лица Земли!")},
         {.action = window->N11, .name = "N11", .caption = QStringLiteral("Из файла 1")},
         {.action = window->N21, .name = "N21", .caption = QStringLiteral("Из файла 2")},
+        {.action = window->FindMe, .name = "FindMe", .caption = QStringLiteral("Найти себя…")},
     };
-    ASSERT_EQ(actions.size(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(actions.size(), 5);
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(actions[i], expected[i].action);
         EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(expected[i].name));
         EXPECT_EQ(actions[i]->text(), expected[i].caption);

@@ -139,16 +139,19 @@ class Road:
                                  f"{sorted(files)}")
             check(f"result file {name!r} {when}", files[name], model.file_content(lines))
         both, only1, only2 = (len(lines) - 1 for lines in panes)  # without the header
+        # The first line; the second gives the budget figures, when places are known.
         self.check_status(f"after matching {when}",
                           f"В обоих списках: {both}, только в первом: {only1}, "
                           f"только во втором: {only2}. Файлы — в папке "
-                          f"{os.path.join(self.work, model.RESULT_DIR)}")
+                          f"{os.path.join(self.work, model.RESULT_DIR)}", first_line=True)
         return panes
 
-    def check_status(self, when, expected=None, starts=None, ends=None):
-        """The status line: the whole text, or its beginning and end."""
+    def check_status(self, when, expected=None, starts=None, ends=None, first_line=False):
+        """The status line: the whole text (or its first line), or its beginning and end."""
         if expected is not None:
-            check_soon(f"status line {when}", self.win.status_text, expected)
+            read = (lambda: self.win.status_text().split("\n")[0]) if first_line \
+                else self.win.status_text
+            check_soon(f"status line {when}", read, expected)
             return
         text = self.win.status_text()
         if not (text.startswith(starts) and text.endswith(ends)):
@@ -191,6 +194,7 @@ def typical_road(session, demo, args, work, root, artifacts):
     e = win.frame().queryComponent().getExtents(0)  # screen coordinates
     session.screenshot(shot, (e.x, e.y, e.width, e.height))
     log(f"screenshot: {shot}")
+    find_me_step(road, demo, 32, 29, artifacts)
 
     log("typing the first letters of a title completes it and loads that list")
     finance = demo.index_of("Фінанси")
@@ -233,6 +237,42 @@ def typical_road(session, demo, args, work, root, artifacts):
 
     failure_roads_in_a_running_window(road, demo, file1, completed)
     session.stop_program(road.proc)
+
+
+def find_me_step(road, demo, first, second, artifacts):
+    win, session = road.win, road.session
+    list1, list2 = road.pane_list(first), road.pane_list(second)
+    log("the budget rules of both catalogue lists, as their panes' descriptions say them")
+    rules = {}
+    for number, index, lines in ((1, first, list1), (2, second, list2)):
+        entry = demo.catalogue[index]
+        rules[number] = model.budget_rules_text(int(entry["budget"]), int(entry["total"]),
+                                                len(lines))
+        check_soon(f"the marks of pane {number}", lambda n=number: win.pane_marks(n),
+                   rules[number])
+
+    # An applicant on both lists just past list 1's budget places, so that pane 1 scrolls to
+    # its budget rule (any shared one further down when there is none).
+    searched2 = model.whole_text(list2)[5:]
+    budget1 = int(demo.catalogue[first]["budget"])
+    shared = [i for i, line in enumerate(list1) if i >= 3 and line[5:] in searched2]
+    near = [i for i in shared if budget1 < i + 1 <= budget1 + 5]
+    line = list1[(near or shared)[0]]
+    name = line[5:].split(None, 1)[1].lower()
+    log(f"find me: {name!r}, on both lists")
+    win.find(name)
+    expected = model.find_me(list1, list2, name)
+    check_soon("the figures beside the find field", win.find_figures, expected)
+    place = list1.index(line) + 1
+    if f"выбрана строка {place}" not in win.pane_marks(1):
+        raise E2eFailure(f"pane 1 does not say its found line {place}: {win.pane_marks(1)!r}")
+    shot = os.path.join(artifacts, "find-me.png")
+    e = win.frame().queryComponent().getExtents(0)
+    session.screenshot(shot, (e.x, e.y, e.width, e.height))
+    log(f"screenshot: {shot}")
+
+    session.key("Escape")
+    check_soon("the marks of pane 1 after Escape", lambda: win.pane_marks(1), rules[1])
 
 
 def run_without_display(program, arguments, folder):

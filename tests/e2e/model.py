@@ -127,3 +127,47 @@ def file_content(lines):
 def shown_text(lines):
     """A pane's text as the window shows it: one line of text per list line."""
     return "\n".join(lines)
+
+
+def normalized_for_find(text):
+    """A name as "find me" compares it: lower case, one apostrophe, single blanks."""
+    text = text.lower().replace("\u2019", "'").replace("\u02bc", "'")
+    return " ".join(text.split())
+
+
+def matches_text(count):
+    if count % 100 in (11, 12, 13, 14) or count % 10 not in (1, 2, 3, 4):
+        return f"{count} совпадений"
+    return f"{count} совпадение" if count % 10 == 1 else f"{count} совпадения"
+
+
+def find_me(list1, list2, name):
+    """The two lines of figures beside the find field when `name` is typed: the standing of
+    the first matching line of each list."""
+    wanted = normalized_for_find(name)
+    lines = []
+    for number, own, other in ((1, list1, list2), (2, list2, list1)):
+        holding = [i for i, line in enumerate(own) if wanted in normalized_for_find(line)]
+        if not holding:
+            lines.append(f"Специальность {number}: нет в списке")
+            continue
+        first = holding[0]
+        searched = whole_text(other)[5:]
+        above = sum(1 for line in own[:first] if line[5:] and line[5:] in searched)
+        prefix = (f"{matches_text(len(holding))}, выбрано 1-е: " if len(holding) > 1 else "")
+        lines.append(f"Специальность {number}: {prefix}место {first + 1} из {len(own)}; "
+                     f"выше подали и на специальность {3 - number}: {above}; "
+                     f"место, если они уйдут: {first + 1 - above}")
+    return "\n".join(lines)
+
+
+def budget_rules_text(budget, total, lines):
+    """The accessible description of a catalogue list's pane: where its rules fall."""
+    parts = []
+    if 0 < lines and budget <= lines:
+        parts.append("черта бюджетных мест " +
+                     ("над первой строкой" if budget == 0 else f"после строки {budget}"))
+    if lines > total:
+        parts.append(f"черта всех мест после строки {total}")
+    text = "; ".join(parts)
+    return text[:1].upper() + text[1:]

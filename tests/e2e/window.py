@@ -261,3 +261,34 @@ class Window:
 
     def press_enter(self):
         self.session.key("Return")
+
+    # ---- find me -------------------------------------------------------------------------
+
+    def pane_marks(self, number):
+        """What the marks beside pane `number` say: the pane's accessible description."""
+        return self.pane(number).description
+
+    def _named(self, role, name):
+        for obj in _walk(self.frame()):
+            if obj.getRoleName() == role and obj.name == name:
+                return obj
+        return None
+
+    def find_field(self):
+        return self._named("text", "Фамилия и имя для поиска")
+
+    def find_figures(self):
+        """The figures beside the find field: the description of the label named for them."""
+        label = self._named("label", "Место в списках")
+        return label.description if label is not None else None
+
+    def find(self, name):
+        """Ctrl+F, then `name` typed into the find field."""
+        self.session.click(*_center(self.pane(1)))  # the window has the keyboard
+        self.session.key("ctrl+f")
+        field = wait_for("the find field", lambda: (f := self.find_field()) is not None and
+                         f.getState().contains(pyatspi.STATE_SHOWING) and f, 10)
+        wait_for("the find field to take the keyboard",
+                 lambda: field.getState().contains(pyatspi.STATE_FOCUSED), 10)
+        log(f"find: type {name!r}")
+        self.session.type_text(name)

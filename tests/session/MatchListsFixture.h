@@ -109,10 +109,10 @@ class MatchListsTest : public ::testing::Test {
         }
     }
 
-    void Run(const std::string& first = "A", const std::string& second = "B",
-             ByteSink* sink = nullptr) {
+    MatchOutcome Run(const std::string& first = "A", const std::string& second = "B",
+                     ByteSink* sink = nullptr) {
         log_.clear();
-        MatchLists(table_, Utf8ToCp1251(first), Utf8ToCp1251(second), ResultDir(), sink);
+        return MatchLists(table_, Utf8ToCp1251(first), Utf8ToCp1251(second), ResultDir(), sink);
     }
 
     bool AnyBracketOpen() const {

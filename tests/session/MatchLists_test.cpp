@@ -52,6 +52,23 @@ TEST_F(MatchListsTest, WorkedExample) {
     EXPECT_FALSE(AnyBracketOpen());
 }
 
+TEST_F(MatchListsTest, OutcomeNamesTheListLineOfEveryResultLine) {
+    Fill(panes_[0], {"1    198     Бондар Олена", "2    195     Коваль Іван",
+                     "3    190     Лис Олег", "4    187     Шевчук Марія"});
+    Fill(panes_[1],
+         {"1    201     Ткач Ольга", "2    190     Лис Олег", "3    195     Коваль Іван"});
+    const MatchOutcome outcome = Run();
+    ASSERT_EQ(outcome.pairs.size(), 2u);
+    EXPECT_EQ(outcome.pairs[0].line1, 2u);
+    EXPECT_EQ(outcome.pairs[0].line2, 3u);
+    EXPECT_EQ(outcome.pairs[1].line1, 3u);
+    EXPECT_EQ(outcome.pairs[1].line2, 2u);
+    EXPECT_EQ(outcome.only1, (std::vector<std::size_t>{1, 4}));
+    EXPECT_EQ(outcome.only2, (std::vector<std::size_t>{1}));
+    // The numbers agree with the panes' own "in" columns.
+    EXPECT_EQ(LinesOf(panes_[3])[2], "2    4    187     Шевчук Марія");
+}
+
 struct ListCase {
     const char* what;
     Lines list1, list2;

@@ -55,6 +55,13 @@ TEST(StatusTextTest, AMatchGivesItsThreeCountsAndTheFolder) {
     EXPECT_EQ(MatchedText(figures, "/work/Результаты поиска"),
               "В обоих списках: 12, только в первом: 30, только во втором: 0. Файлы — в папке "
               "/work/Результаты поиска");
+    figures.budget1 = 35;
+    figures.sharedInBudget1 = 12;
+    EXPECT_EQ(MatchedText(figures, "/work/Результаты поиска"),
+              "В обоих списках: 12, только в первом: 30, только во втором: 0. Файлы — в папке "
+              "/work/Результаты поиска\n"
+              "из 35 бюджетных мест специальности 1 — 12 заняты теми, кто подал и на "
+              "специальность 2");
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+#include "app/FindBar.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <optional>
+
+#include "session/FiguresText.h"
+#include "session/FindMe.h"
+#include "text/Cp1251.h"
+
+namespace vr {
+
+namespace {
+
+// The field holds Unicode; the panes Windows-1251, which lacks ʼ (U+02BC): it is taken as '.
+std::string NameOf(const QString& text) {
+    QString name = text;
+    name.replace(QChar(0x02BC), QLatin1Char('\''));
+    return Utf16ToCp1251(name.toStdU16String());
+}
+
+}  // namespace
+
+FindBar::FindBar(const std::array<PaneView*, 5>& views, QWidget* parent)
+    : QToolBar(parent), views_(views) {
+    setObjectName(QStringLiteral("FindBar"));
+    setAccessibleName(QStringLiteral("Найти себя"));
+    setMovable(false);
+    setFloatable(false);
+    toggleViewAction()->setVisible(false);
+
+    auto* caption = new QLabel(QStringLiteral("Найти себя:"), this);
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("FindField"));
+    field_->setAccessibleName(QStringLiteral("Фамилия и имя для поиска"));
+    field_->setAccessibleDescription(
+        QStringLiteral("Enter — следующее совпадение, Shift+Enter — предыдущее, Esc — закрыть"));
+    field_->setFixedWidth(220);
+    field_->setClearButtonEnabled(true);
+    caption->setBuddy(field_);
+    figures_ = new QLabel(this);
+    figures_->setObjectName(QStringLiteral("FindFigures"));
+    figures_->setAccessibleName(QStringLiteral("Место в списках"));
+    figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    figures_->setContentsMargins(8, 0, 0, 0);
+    addWidget(caption);
+    addWidget(field_);
+    addWidget(figures_);
+
+    field_->installEventFilter(this);
+    connect(field_, &QLineEdit::textChanged, this, [this] {
+        name_ = NameOf(field_->text());
+        selected_.fill(0);
+        Show();
+    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &FindBar::Close);
+    hide();
+}
+
+void FindBar::Open() {
+    const bool wasHidden = isHidden();
+    show();
+    field_->setFocus(Qt::ShortcutFocusReason);
+    field_->selectAll();
+    SearchAgain();
+    if (wasHidden) {
+        emit opened();
+    }
+}
+
+void FindBar::Close() {
+    if (isHidden()) {
+        return;
+    }
+    hide();
+    for (PaneView* view : views_) {
+        view->SetFound({}, std::nullopt);
+    }
+    emit closed();
+}
+
+void FindBar::SearchAgain() {
+    if (isHidden()) {
+        return;
+    }
+    name_ = NameOf(field_->text());
+    selected_.fill(0);
+    Show();
+}
+
+void FindBar::Step(int step) {
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        const std::size_t count = views_[i]->Found().size();
+        if (count > 0) {
+            selected_[i] =
+                step > 0 ? (selected_[i] + 1) % count : (selected_[i] + count - 1) % count;
+        }
+    }
+    Show();
+}
+
+// Marks the name's lines in every pane, shows each pane's selected match and says the
+// standing of the selected lines of list 1 and list 2.
+void FindBar::Show() {
+    QStringList figures;
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        PaneView* view = views_[i];
+        std::vector<std::size_t> lines = LinesHolding(view->Pane(), name_);
+        if (lines.empty()) {
+            view->SetFound({}, std::nullopt);
+        } else {
+            selected_[i] %= lines.size();
+            const std::size_t line = lines[selected_[i]];
+            view->SetFound(lines, line);
+            view->ScrollToShow({line, 0});
+        }
+        if (i < 2 && !NormalizedForFind(name_).empty()) {
+            const ListPane& list = view->Pane();
+            const ListPane& other = views_[1 - i]->Pane();
+            const std::vector<std::size_t>& found = view->Found();
+            std::optional<Standing> standing;
+            if (!found.empty()) {
+                standing = StandingAt(list, other, found[selected_[i]]);
+            }
+            figures << QString::fromStdString(
+                FindFiguresText(static_cast<int>(i) + 1, found.size(), selected_[i] + 1, standing));
+        }
+    }
+    const QString text = figures.join(QLatin1Char('\n'));
+    figures_->setText(text);
+    // The label is known by its name; what it says comes as its description.
+    figures_->setAccessibleDescription(text);
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Step((key->modifiers() & Qt::ShiftModifier) ? -1 : 1);
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
+}
+
+}  // namespace vr
