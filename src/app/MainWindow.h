@@ -1,6 +1,6 @@
 #pragma once
 // The program's one window, TForm1: five list panes, two selector rows with their place
-// labels, and a menu bar of four commands. It shows a Session and forwards every event to it;
+// labels, and a menu bar of five commands. It shows a Session and forwards every event to it;
 // what a command does is the session's.
 
 #include <QAction>
@@ -13,6 +13,7 @@
 #include "app/BusyCursor.h"
 #include "app/Choosers.h"
 #include "app/ErrorReporter.h"
+#include "app/OverlapWindow.h"
 #include "app/PaneView.h"
 #include "app/Selector.h"
 #include "session/Session.h"
@@ -41,31 +42,33 @@ class TForm1 : public QMainWindow, private SessionView {
     const std::string& SiteRoot() const { return session_.SiteRoot(); }
 
     // Controls, named as the program names them.
-    QMenuBar* MainMenu1 = nullptr;  // the menu bar of the four commands
+    QMenuBar* MainMenu1 = nullptr;  // the menu bar of the commands
     QAction* N1 = nullptr;  // "Задержать вредителей!": cross-match list 1 with list 2
     QAction* N4 = nullptr;  // "Стереть вредителей с лица Земли!": empty all five panes
-    QAction* N11 = nullptr;         // "Из файла 1": list 1 from in1.txt
-    QAction* N21 = nullptr;         // "Из файла 2": list 2 from in2.txt
-    QLabel* Label1 = nullptr;       // caption of list 1 (specialty 1)
-    QLabel* Label2 = nullptr;       // caption of list 2 (specialty 2)
-    QLabel* Label3 = nullptr;       // caption of the pane of both lists
-    QLabel* Label4 = nullptr;       // caption of the pane of list 1 only
-    QLabel* Label5 = nullptr;       // caption of the pane of list 2 only
-    QLabel* Label6 = nullptr;       // "Всего мест:" of row 1
-    QLabel* Label7 = nullptr;       // "Бюджет:" of row 1
-    QLabel* Label8 = nullptr;       // "Всего мест:" of row 2
-    QLabel* Label9 = nullptr;       // "Бюджет:" of row 2
-    QLabel* Label10 = nullptr;      // total places of row 1's entry
-    QLabel* Label11 = nullptr;      // budget places of row 1's entry
-    QLabel* Label12 = nullptr;      // total places of row 2's entry
-    QLabel* Label13 = nullptr;      // budget places of row 2's entry
-    PaneView* Memo1 = nullptr;      // list 1
-    PaneView* Memo2 = nullptr;      // list 2
-    PaneView* Memo3 = nullptr;      // in both lists
-    PaneView* Memo4 = nullptr;      // only in list 1
-    PaneView* Memo5 = nullptr;      // only in list 2
-    Selector* ComboBox1 = nullptr;  // selector of row 1: specialty 1
-    Selector* ComboBox2 = nullptr;  // selector of row 2: specialty 2
+    QAction* N11 = nullptr;  // "Из файла 1": list 1 from in1.txt
+    QAction* N21 = nullptr;  // "Из файла 2": list 2 from in2.txt
+    QAction* N5 = nullptr;  // "Все специальности…": the overlap map of all of them
+    OverlapWindow* Overlap = nullptr;  // made by the first N5
+    QLabel* Label1 = nullptr;          // caption of list 1 (specialty 1)
+    QLabel* Label2 = nullptr;          // caption of list 2 (specialty 2)
+    QLabel* Label3 = nullptr;          // caption of the pane of both lists
+    QLabel* Label4 = nullptr;          // caption of the pane of list 1 only
+    QLabel* Label5 = nullptr;          // caption of the pane of list 2 only
+    QLabel* Label6 = nullptr;          // "Всего мест:" of row 1
+    QLabel* Label7 = nullptr;          // "Бюджет:" of row 1
+    QLabel* Label8 = nullptr;          // "Всего мест:" of row 2
+    QLabel* Label9 = nullptr;          // "Бюджет:" of row 2
+    QLabel* Label10 = nullptr;         // total places of row 1's entry
+    QLabel* Label11 = nullptr;         // budget places of row 1's entry
+    QLabel* Label12 = nullptr;         // total places of row 2's entry
+    QLabel* Label13 = nullptr;         // budget places of row 2's entry
+    PaneView* Memo1 = nullptr;         // list 1
+    PaneView* Memo2 = nullptr;         // list 2
+    PaneView* Memo3 = nullptr;         // in both lists
+    PaneView* Memo4 = nullptr;         // only in list 1
+    PaneView* Memo5 = nullptr;         // only in list 2
+    Selector* ComboBox1 = nullptr;     // selector of row 1: specialty 1
+    Selector* ComboBox2 = nullptr;     // selector of row 2: specialty 2
 
   public slots:
     void FormCreate();
@@ -73,6 +76,7 @@ class TForm1 : public QMainWindow, private SessionView {
     void N4Click();
     void N11Click();
     void N21Click();
+    void N5Click();
     void ComboBox1Change();
     void ComboBox2Change();
     void ComboBox1KeyPress(unsigned char code);
@@ -90,6 +94,10 @@ class TForm1 : public QMainWindow, private SessionView {
         });
     }
     Selector* Box(Side side) const { return side == Side::First ? ComboBox1 : ComboBox2; }
+    // Fetches every list (the cached ones again only on `refresh`) and shows their map.
+    void ShowOverlap(bool refresh);
+    // Puts two catalogue entries into the selectors as the user would pick them, and matches.
+    void MatchEntries(std::size_t entry1, std::size_t entry2);
 
     // SessionView: the rows as the session changes them.
     void ItemsFilled(Side side) override;

@@ -171,7 +171,7 @@ TEST_F(LayoutTest, TabOrderRunsThroughPanesThenSelectors) {
     EXPECT_EQ(seen, std::vector<const QWidget*>(std::begin(expected), std::end(expected)));
 }
 
-TEST_F(LayoutTest, MenuBarHoldsFourCommandsInOrder) {
+TEST_F(LayoutTest, MenuBarHoldsFiveCommandsInOrder) {
     const QList<QAction*> actions = window->MainMenu1->actions();
     EXPECT_EQ(window->MainMenu1, window->menuBar());
     EXPECT_EQ(window->MainMenu1->objectName(), QStringLiteral("MainMenu1"));
@@ -187,9 +187,10 @@ TEST_F(LayoutTest, MenuBarHoldsFourCommandsInOrder) {
          .caption = QStringLiteral("Стереть вредителей с лица Земли!")},
         {.action = window->N11, .name = "N11", .caption = QStringLiteral("Из файла 1")},
         {.action = window->N21, .name = "N21", .caption = QStringLiteral("Из файла 2")},
+        {.action = window->N5, .name = "N5", .caption = QStringLiteral("Все специальности…")},
     };
-    ASSERT_EQ(actions.size(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(actions.size(), 5);
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(actions[i], expected[i].action);
         EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(expected[i].name));
         EXPECT_EQ(actions[i]->text(), expected[i].caption);
