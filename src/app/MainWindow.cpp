@@ -242,6 +242,9 @@ void TForm1::ShowOverlap(bool refresh) {
         progress.setAutoClose(false);
         OverlapMap map = session_.OverlapOfAll(
             [&progress](std::size_t index, std::size_t count, const std::string& title) {
+                if (progress.wasCanceled()) {
+                    return false;
+                }
                 progress.setMaximum(static_cast<int>(count));
                 progress.setValue(static_cast<int>(index));
                 progress.setLabelText(QStringLiteral("%1 из %2: %3")

@@ -233,6 +233,8 @@ OverlapWindow::OverlapWindow(ErrorReporter report, QWidget* parent)
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
     Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Map order until the user sorts by a column.
+    Table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(new QLabel(QStringLiteral("Специальность:"), this));
