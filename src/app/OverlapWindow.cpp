@@ -155,8 +155,10 @@ void HeatMap::paintEvent(QPaintEvent*) {
             const double share = Share(m.shared[i][j], std::min(m.sizes[i], m.sizes[j]));
             const QColor colour = i == j ? QColor(200, 200, 200) : ShareColour(share);
             painter.fillRect(cell, colour);
+            // Zeros stay blank: the shared pairs stand out (the tooltip still says 0).
             const QString count = QString::number(m.shared[i][j]);
-            if (metrics.horizontalAdvance(count) + 2 <= cell_ && metrics.height() <= cell_) {
+            if (m.shared[i][j] > 0 && metrics.horizontalAdvance(count) + 2 <= cell_ &&
+                metrics.height() <= cell_) {
                 painter.setPen(colour.lightness() < 110 ? Qt::white : Qt::black);
                 painter.drawText(cell, Qt::AlignCenter, count);
             }
@@ -232,9 +234,11 @@ OverlapWindow::OverlapWindow(ErrorReporter report, QWidget* parent)
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    // Map order until the user sorts by a column.
-    Table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    Table->setMinimumWidth(560);
+    // The most shared first, until the user sorts by another column.
+    Table->horizontalHeader()->setSortIndicator(4, Qt::DescendingOrder);
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(new QLabel(QStringLiteral("Специальность:"), this));

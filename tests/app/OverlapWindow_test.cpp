@@ -113,9 +113,12 @@ TEST_F(OverlapWindowTest, TableOfTheSelectedSpecialty) {
         }
         return texts;
     };
+    // The most shared first.
     ASSERT_EQ(map.Table->rowCount(), 2);
-    EXPECT_EQ(cells(0), (QStringList{Title(1), "101", "11", "2", "1", "33.3", "1"}));
-    EXPECT_EQ(cells(1), (QStringList{Title(3), "103", "13", "4", "2", "66.7", "2"}));
+    EXPECT_EQ(cells(0), (QStringList{Title(3), "103", "13", "4", "2", "66.7", "2"}));
+    EXPECT_EQ(cells(1), (QStringList{Title(1), "101", "11", "2", "1", "33.3", "1"}));
+    map.Table->sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_EQ(cells(0)[0], Title(1));
     map.SpecialtyBox->setCurrentIndex(2);
     EXPECT_EQ(map.Selected(), 2u);
     EXPECT_EQ(cells(0), (QStringList{Title(0), "100", "10", "3", "2", "50", "2"}));
