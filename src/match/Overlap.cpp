@@ -2,50 +2,20 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <functional>
-#include <random>
 #include <stdexcept>
 #include <string_view>
 
 #include "match/KeyIndex.h"
 #include "match/MatchPasses.h"
+#include "match/WindowHash.h"
 
 namespace vr {
 
 namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
-
-__extension__ typedef unsigned __int128 Wide;
-
-inline std::uint64_t Fold(std::uint64_t x, std::uint64_t y) {
-    const Wide r = static_cast<Wide>(x) * y;
-    return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
-}
-
-std::uint64_t SplitMix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-// Unknown outside the run, so that no page can be made to crowd one slot; the counts never
-// depend on it.
-std::uint64_t RunSeed() {
-    std::uint64_t seed =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    try {
-        std::random_device device;
-        seed ^= static_cast<std::uint64_t>(device()) << 32 | device();
-    } catch (...) {
-        // The clock alone differs from run to run.
-    }
-    return seed;
-}
 
 // The distinct non-empty keys of all lists, and for each the lists that hold it.
 struct Holder {
@@ -126,35 +96,12 @@ KeySet GatherKeys(const std::vector<const ListPane*>& lists,
     return set;
 }
 
-struct Window {
-    std::uint64_t a;
-    std::uint64_t b;
-};
-
-template <std::size_t W>
-inline Window LoadWindow(const char* p) {
-    Window w{0, 0};
-    if constexpr (W == 16) {
-        std::memcpy(&w.a, p, 8);
-        std::memcpy(&w.b, p + 8, 8);
-    } else if constexpr (W == 8) {
-        std::memcpy(&w.a, p, 8);
-    } else {
-        static_assert(W == 4);
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        w.a = v;
-    }
-    return w;
-}
-
 // The keys of one window width W (W to 2W - 1 bytes, or more for the widest), in groups of
 // the same first W bytes. A small bit filter keeps most positions of a text from the table.
 template <std::size_t W>
 class Buckets {
   public:
-    Buckets(const KeySet& set, std::uint64_t seed)
-        : s0_(SplitMix(seed)), s1_(SplitMix(seed ^ 0x5851F42D4C957F2Dull) | 1) {
+    Buckets(const KeySet& set, std::uint64_t seed) : seeds_(SeedsOf(seed)) {
         std::vector<std::uint32_t> own;
         for (std::size_t k = 0; k < set.keys.size(); ++k) {
             const std::size_t size = set.keys[k].size();
@@ -234,7 +181,7 @@ class Buckets {
         std::uint32_t group;
     };
 
-    std::uint64_t Hash(Window w) const { return Fold(w.a ^ s0_, w.b ^ s1_); }
+    std::uint64_t Hash(Window w) const { return HashWindow(w, seeds_); }
 
     std::uint32_t Find(std::uint64_t h, Window w) const {
         for (std::size_t at = h & mask_;; at = (at + 1) & mask_) {
@@ -246,8 +193,7 @@ class Buckets {
         }
     }
 
-    std::uint64_t s0_;
-    std::uint64_t s1_;
+    Seeds seeds_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
     std::vector<std::uint64_t> filter_;
@@ -266,7 +212,9 @@ OverlapCounts CountOverlaps(const std::vector<const ListPane*>& lists,
     const std::size_t n = lists.size();
     const KeySet set = GatherKeys(lists, limits);
 
-    const std::uint64_t seed = RunSeed();
+    // Unknown outside the run, so that no page can be made to crowd one slot; the counts
+    // never depend on it.
+    const std::uint64_t seed = FreshSeed();
     Buckets<16> wide(set, seed);
     Buckets<8> middle(set, seed + 1);
     Buckets<4> narrow(set, seed + 2);
