@@ -10,6 +10,7 @@
 
 #include "match/MatchPasses.h"
 #include "match/PlainSearch.h"
+#include "support/RandomLines.h"
 
 namespace vr {
 namespace {
@@ -84,43 +85,38 @@ TEST(Overlap, OneLimitPerListOrNone) {
 // duplicates. Keys are of every width class: 1 to 3, 4 to 7, 8 to 15 bytes and longer.
 class ListsGenerator {
   public:
-    explicit ListsGenerator(std::uint32_t seed) : rng_(seed) {}
+    explicit ListsGenerator(std::uint32_t seed) : r_(seed) {}
 
     std::vector<Lines> Make() {
-        static const std::vector<std::string> alphabets = {"ab", "a \r\n", "\xC0\xE0\xFF.",
-                                                           "19. \xCA\xEE\xE2"};
-        alphabet_ = alphabets[Below(alphabets.size())];
+        r_.PickAlphabet();
         Lines pool;
-        for (std::size_t k = Below(12) + 1; k > 0; --k)
-            pool.push_back(Random(1 + Below(40)));
-        std::vector<Lines> lists(2 + Below(5));
+        for (std::size_t k = r_.Below(12) + 1; k > 0; --k)
+            pool.push_back(r_.Random(1 + r_.Below(40)));
+        std::vector<Lines> lists(2 + r_.Below(5));
         std::string texts;
         for (Lines& list : lists) {
-            for (std::size_t i = 0, n = Below(20); i < n; ++i) {
+            for (std::size_t i = 0, n = r_.Below(20); i < n; ++i) {
                 std::string key;
-                switch (Below(5)) {
+                switch (r_.Below(5)) {
                     case 0:
-                        key = Random(Below(30));
+                        key = r_.Random(r_.Below(30));
                         break;
                     case 1:
                     case 2:
-                        key = pool[Below(pool.size())];
+                        key = pool[r_.Below(pool.size())];
                         break;
                     case 3:
                         if (!texts.empty())
-                            key = texts.substr(Below(texts.size()), 1 + Below(25));
+                            key = texts.substr(r_.Below(texts.size()), 1 + r_.Below(25));
                         break;
                     default:
-                        key = pool[Below(pool.size())];
-                        key = key.substr(0, Below(key.size() + 1));
+                        key = pool[r_.Below(pool.size())];
+                        key = key.substr(0, r_.Below(key.size() + 1));
                 }
-                if (!key.empty() && Below(5) == 0)
-                    key.back() = alphabet_[Below(alphabet_.size())];
-                std::string line = Below(8) == 0 ? Random(Below(6)) : Number(i) + key;
-                // A CR LF inside a line would make it two lines.
-                for (std::size_t at = line.find("\r\n"); at != std::string::npos;
-                     at = line.find("\r\n"))
-                    line[at + 1] = 'n';
+                if (!key.empty() && r_.Below(5) == 0)
+                    key.back() = r_.Letter();
+                std::string line = r_.Below(8) == 0 ? r_.Random(r_.Below(6)) : r_.Number(i) + key;
+                test::RandomLines::Clean(line);
                 list.push_back(line);
                 texts += line + "\r\n";
             }
@@ -128,25 +124,10 @@ class ListsGenerator {
         return lists;
     }
 
-    std::size_t Below(std::size_t n) {
-        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
-    }
+    std::size_t Below(std::size_t n) { return r_.Below(n); }
 
   private:
-    std::string Number(std::size_t k) {
-        std::string n = std::to_string(k + 1);
-        return n + std::string(5 - n.size(), ' ');
-    }
-
-    std::string Random(std::size_t size) {
-        std::string s;
-        for (std::size_t i = 0; i < size; ++i)
-            s += alphabet_[Below(alphabet_.size())];
-        return s;
-    }
-
-    std::mt19937 rng_;
-    std::string alphabet_;
+    test::RandomLines r_;
 };
 
 TEST(OverlapDifferential, AgreesWithTheCrossMatchingOfEveryPair) {
