@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -11,6 +12,7 @@
 #include "app/MenuBarStyle.h"
 #include "session/FiguresText.h"
 #include "session/StatusText.h"
+#include "text/Cp1251.h"
 
 namespace vr {
 
@@ -99,6 +101,7 @@ void TForm1::BuildLayout() {
     N11 = command("N11", QStringLiteral("Из файла 1"), QKeySequence(Qt::CTRL | Qt::Key_1));
     N21 = command("N21", QStringLiteral("Из файла 2"), QKeySequence(Qt::CTRL | Qt::Key_2));
     FindMe = command("FindMe", QStringLiteral("Найти себя…"), QKeySequence::Find);
+    N5 = command("N5", QStringLiteral("Все специальности…"), QKeySequence());
 
     auto* client = new QWidget(this);
     Name(client, "ClientArea");
@@ -250,6 +253,7 @@ void TForm1::ConnectHandlers() {
     connect(FindMe, &QAction::triggered, FindMeBar, &FindBar::Open);
     connect(FindMeBar, &FindBar::opened, this, &TForm1::FitHeight);
     connect(FindMeBar, &FindBar::closed, this, &TForm1::FitHeight);
+    connect(N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(ComboBox1, &Selector::changed, this, &TForm1::ComboBox1Change);
     connect(ComboBox2, &Selector::changed, this, &TForm1::ComboBox2Change);
     connect(ComboBox1, &Selector::keyTyped, this, &TForm1::ComboBox1KeyPress);
@@ -318,6 +322,55 @@ void TForm1::N11Click() {
 void TForm1::N21Click() {
     Run([this] { session_.ListFromFile(Side::Second, kListFile2); });
     ShowMarks();
+}
+
+void TForm1::N5Click() {
+    ShowOverlap(false);
+}
+
+void TForm1::ShowOverlap(bool refresh) {
+    Guarded(report_, [this, refresh] {
+        QProgressDialog progress(this);
+        progress.setObjectName(QStringLiteral("OverlapProgress"));
+        progress.setWindowTitle(QStringLiteral("Все специальности"));
+        progress.setCancelButtonText(QStringLiteral("Отмена"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        OverlapMap map = session_.OverlapOfAll(
+            [&progress](std::size_t index, std::size_t count, const std::string& title) {
+                if (progress.wasCanceled()) {
+                    return false;
+                }
+                progress.setMaximum(static_cast<int>(count));
+                progress.setValue(static_cast<int>(index));
+                progress.setLabelText(QStringLiteral("%1 из %2: %3")
+                                          .arg(index + 1)
+                                          .arg(count)
+                                          .arg(QString::fromStdU16String(Cp1251ToUtf16(title))));
+                QCoreApplication::processEvents();
+                return !progress.wasCanceled();
+            },
+            refresh);
+        progress.close();
+        if (Overlap == nullptr) {
+            Overlap = new OverlapWindow(report_, this);
+            connect(Overlap, &OverlapWindow::pairChosen, this, &TForm1::MatchEntries);
+            connect(Overlap, &OverlapWindow::refreshRequested, this, [this] { ShowOverlap(true); });
+        }
+        Overlap->ShowMap(std::move(map));
+        Overlap->show();
+        Overlap->raise();
+    });
+}
+
+void TForm1::MatchEntries(std::size_t entry1, std::size_t entry2) {
+    ComboBox1->SelectItem(static_cast<int>(entry1));
+    ComboBox1Change();
+    ComboBox2->SelectItem(static_cast<int>(entry2));
+    ComboBox2Change();
+    N1Click();
 }
 
 void TForm1::ComboBox1Change() {

@@ -1,6 +1,6 @@
 #pragma once
 // The program's one window, TForm1: five list panes, two selector rows with their place
-// labels, and a menu bar of four commands. It shows a Session and forwards every event to it;
+// labels, and a menu bar of five commands. It shows a Session and forwards every event to it;
 // what a command does is the session's.
 
 #include <QAction>
@@ -17,6 +17,7 @@
 #include "app/Choosers.h"
 #include "app/ErrorReporter.h"
 #include "app/FindBar.h"
+#include "app/OverlapWindow.h"
 #include "app/PaneView.h"
 #include "app/Selector.h"
 #include "session/Session.h"
@@ -45,7 +46,7 @@ class TForm1 : public QMainWindow, private SessionView {
     const std::string& SiteRoot() const { return session_.SiteRoot(); }
 
     // Controls, named as the program names them.
-    QMenuBar* MainMenu1 = nullptr;  // the menu bar of the four commands
+    QMenuBar* MainMenu1 = nullptr;  // the menu bar of the commands
     QAction* N1 = nullptr;  // "Задержать вредителей!": cross-match list 1 with list 2
     QAction* N4 = nullptr;  // "Стереть вредителей с лица Земли!": empty all five panes
     QAction* N11 = nullptr;         // "Из файла 1": list 1 from in1.txt
@@ -73,6 +74,8 @@ class TForm1 : public QMainWindow, private SessionView {
     QLabel* StatusLine = nullptr;   // what the last command did, under the client area
     QAction* FindMe = nullptr;      // "Найти себя…" (Ctrl+F): opens the find bar
     FindBar* FindMeBar = nullptr;   // the find bar, under the client area
+    QAction* N5 = nullptr;  // "Все специальности…": the overlap map of all of them
+    OverlapWindow* Overlap = nullptr;  // made by the first N5
 
   public slots:
     void FormCreate();
@@ -80,6 +83,7 @@ class TForm1 : public QMainWindow, private SessionView {
     void N4Click();
     void N11Click();
     void N21Click();
+    void N5Click();
     void ComboBox1Change();
     void ComboBox2Change();
     void ComboBox1KeyPress(unsigned char code);
@@ -105,6 +109,10 @@ class TForm1 : public QMainWindow, private SessionView {
     void ShowMarks();
     // The window's height follows the find bar: the client area keeps its size.
     void FitHeight();
+    // Fetches every list (the cached ones again only on `refresh`) and shows their map.
+    void ShowOverlap(bool refresh);
+    // Puts two catalogue entries into the selectors as the user would pick them, and matches.
+    void MatchEntries(std::size_t entry1, std::size_t entry2);
 
     // SessionView: the rows as the session changes them.
     void ItemsFilled(Side side) override;

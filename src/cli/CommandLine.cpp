@@ -18,8 +18,10 @@
 #include "cli/SiteRootOption.h"
 #include "session/FailureText.h"
 #include "session/FindMe.h"
+#include "session/OverlapCsv.h"
 #include "session/Session.h"
 #include "text/Cp1251.h"
+#include "text/FileIO.h"
 
 namespace vr {
 
@@ -30,6 +32,7 @@ namespace {
 const QString kCatalogue = QStringLiteral("catalogue");
 const QString kMatch = QStringLiteral("match");
 const QString kFind = QStringLiteral("find");
+const QString kOverlap = QStringLiteral("overlap");
 
 // A name to find, in Windows-1251: the modifier letter apostrophe, which the code page
 // lacks, is the same apostrophe as '.
@@ -259,6 +262,95 @@ int RunFind(const Invocation& invocation, Session& session, std::ostream& out) {
     return kExitDone;
 }
 
+// --- overlap ---
+
+QJsonArray JsonRow(const std::vector<std::size_t>& values) {
+    QJsonArray row;
+    for (const std::size_t value : values) {
+        row.append(static_cast<qint64>(value));
+    }
+    return row;
+}
+
+void PrintOverlap(const OverlapMap& map, bool json, std::ostream& out) {
+    if (json) {
+        QJsonArray titles, total, budget, failed, errors, shared, sharedInBudget;
+        for (std::size_t i = 0; i < map.titles.size(); ++i) {
+            titles.append(FromCp1251(map.titles[i]));
+            total.append(map.places[i].total);
+            budget.append(map.places[i].budget);
+            shared.append(JsonRow(map.shared[i]));
+            sharedInBudget.append(JsonRow(map.sharedInBudget[i]));
+        }
+        for (const ListFailure& failure : map.failed) {
+            failed.append(FromCp1251(failure.title));
+            errors.append(
+                QJsonObject{{QStringLiteral("title"), FromCp1251(failure.title)},
+                            {QStringLiteral("message"), QString::fromStdString(failure.message)}});
+        }
+        const QJsonObject result{{QStringLiteral("titles"), titles},
+                                 {QStringLiteral("sizes"), JsonRow(map.sizes)},
+                                 {QStringLiteral("total"), total},
+                                 {QStringLiteral("budget"), budget},
+                                 {QStringLiteral("failed"), failed},
+                                 {QStringLiteral("errors"), errors},
+                                 {QStringLiteral("shared"), shared},
+                                 {QStringLiteral("shared_in_budget"), sharedInBudget}};
+        out << QJsonDocument(result).toJson(QJsonDocument::Indented).toStdString();
+        return;
+    }
+    // The specialties by catalogue index, then the matrix under the same indexes.
+    const auto row = [&](const QString& index, const QString& size, const QString& total,
+                         const QString& budget, const QString& title) {
+        out << Utf8(QStringLiteral("%1  %2  %3  %4  %5")
+                        .arg(index, 5)
+                        .arg(size, 6)
+                        .arg(total, 6)
+                        .arg(budget, 6)
+                        .arg(title))
+            << '\n';
+    };
+    row(QStringLiteral("index"), QStringLiteral("size"), QStringLiteral("total"),
+        QStringLiteral("budget"), QStringLiteral("title"));
+    for (std::size_t i = 0; i < map.titles.size(); ++i) {
+        row(QString::number(map.entries[i]), QString::number(map.sizes[i]),
+            QString::number(map.places[i].total), QString::number(map.places[i].budget),
+            FromCp1251(map.titles[i]));
+    }
+    for (const ListFailure& failure : map.failed) {
+        row(QString::number(failure.entry), QStringLiteral("-"), QString(), QString(),
+            FromCp1251(failure.title) + QStringLiteral(" (failed)"));
+    }
+    out << "\nshared (lines of the row's list found in the column's list):\n";
+    out << Utf8(QStringLiteral("%1").arg(QStringLiteral("index"), 5));
+    for (const std::size_t entry : map.entries) {
+        out << Utf8(QStringLiteral(" %1").arg(entry, 6));
+    }
+    out << '\n';
+    for (std::size_t i = 0; i < map.titles.size(); ++i) {
+        out << Utf8(QStringLiteral("%1").arg(map.entries[i], 5));
+        for (const std::size_t count : map.shared[i]) {
+            out << Utf8(QStringLiteral(" %1").arg(count, 6));
+        }
+        out << '\n';
+    }
+}
+
+int RunOverlap(const Invocation& invocation, Session& session, std::ostream& out,
+               std::ostream& err) {
+    session.StartUp();
+    const OverlapMap map = session.OverlapOfAll({});
+    PrintOverlap(map, invocation.json, out);
+    if (!invocation.csvFile.isEmpty()) {
+        WriteWholeFileAtomic(ToPath(invocation.csvFile), PairsCsv(map));
+    }
+    out.flush();
+    for (const ListFailure& failure : map.failed) {
+        err << Cp1251ToUtf8(failure.title) << ": " << failure.message << '\n';
+    }
+    return map.failed.empty() ? kExitDone : kExitFailure;
+}
+
 }  // namespace
 
 QString HelpText() {
@@ -269,6 +361,7 @@ QString HelpText() {
                  [--output-dir DIR] [--json]
        vrediteli [--site-root URL] find NAME [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--json]
+       vrediteli [--site-root URL] overlap [--csv FILE] [--json]
 
 Cross-matches the applicant lists of two specialties of an admissions site. Without
 a command it opens the window; a command runs without any window or display.
@@ -299,6 +392,18 @@ Commands:
              them went there; with --json one object with the keys matches1,
              matches2, list1, list2 (null when the name is not on that list).
              Example: vrediteli find "Коваль Іван" --file1 in1.txt --file2 in2.txt
+  overlap    Fetches the list of every catalogue entry, one after another, and
+             counts for every two specialties the lines of the first list that are
+             also on the second (as "Задержать вредителей!" finds them). Prints the
+             specialties (catalogue index, list size, total and budget places,
+             title) and the matrix of the counts; with --json one object with the
+             keys titles, sizes, total, budget, failed, errors, shared and
+             shared_in_budget (shared[i][j]: lines of list i found in list j;
+             shared_in_budget[i][j]: the same for the lines of list i within its
+             budget places). --csv FILE also writes a row per pair of specialties
+             to FILE (UTF-8). A page that fails is left out, named on standard
+             error with its message, and the exit status is 1.
+             Example: vrediteli overlap --csv overlap.csv
 
 Options:
   --site-root URL   Scheme, host and port of the admissions site
@@ -307,6 +412,7 @@ Options:
   --file1 PATH      match, find: list 1 from a text file.
   --file2 PATH      match, find: list 2 from a text file.
   --output-dir DIR  match: "Результаты поиска" goes under DIR.
+  --csv FILE        overlap: also write the figures of every pair to FILE.
   -h, --help        Show this help (also --help-all).
   -v, --version     Show the version.
 
@@ -329,7 +435,8 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     const QCommandLineOption file2(QStringLiteral("file2"), QString(), QStringLiteral("PATH"));
     const QCommandLineOption outputDir(QStringLiteral("output-dir"), QString(),
                                        QStringLiteral("DIR"));
-    parser.addOptions({help, version, siteRoot, json, file1, file2, outputDir});
+    const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, version, siteRoot, json, file1, file2, outputDir, csv});
     AddToolkitOptions(parser);
 
     if (!parser.parse(arguments)) {
@@ -358,7 +465,8 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     invocation.file1 = parser.value(file1);
     invocation.file2 = parser.value(file2);
     invocation.outputDir = parser.value(outputDir);
-    for (const QCommandLineOption* option : {&file1, &file2, &outputDir}) {
+    invocation.csvFile = parser.value(csv);
+    for (const QCommandLineOption* option : {&file1, &file2, &outputDir, &csv}) {
         if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
             return UsageError(
                 err,
@@ -368,11 +476,12 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        for (const QCommandLineOption* option : {&json, &file1, &file2, &outputDir}) {
+        for (const QCommandLineOption* option : {&json, &file1, &file2, &outputDir, &csv}) {
             if (parser.isSet(*option)) {
                 return UsageError(
-                    err, QStringLiteral("--%1 goes with a command (catalogue, match, find)")
-                             .arg(option->names().constFirst()));
+                    err,
+                    QStringLiteral("--%1 goes with a command (catalogue, match, find, overlap)")
+                        .arg(option->names().constFirst()));
             }
         }
         return invocation;
@@ -381,16 +490,17 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     invocation.kind = Invocation::Kind::Command;
     invocation.command = positional.takeFirst();
     invocation.operands = positional;
-    if (invocation.command == kCatalogue) {
-        for (const QCommandLineOption* option : {&file1, &file2, &outputDir}) {
-            if (parser.isSet(*option)) {
-                return UsageError(err, QStringLiteral("--%1 is not an option of catalogue")
-                                           .arg(option->names().constFirst()));
+    if (invocation.command == kCatalogue || invocation.command == kOverlap) {
+        const bool catalogue = invocation.command == kCatalogue;
+        for (const QCommandLineOption* option : {&file1, &file2, &outputDir, &csv}) {
+            if (parser.isSet(*option) && (catalogue || option != &csv)) {
+                return UsageError(err, QStringLiteral("--%1 is not an option of %2")
+                                           .arg(option->names().constFirst(), invocation.command));
             }
         }
         if (!invocation.operands.isEmpty()) {
-            return UsageError(err, QStringLiteral("catalogue takes no operand (\"%1\")")
-                                       .arg(invocation.operands.constFirst()));
+            return UsageError(err, QStringLiteral("%1 takes no operand (\"%2\")")
+                                       .arg(invocation.command, invocation.operands.constFirst()));
         }
         return invocation;
     }
@@ -398,6 +508,10 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
         const bool find = invocation.command == kFind;
         if (find && parser.isSet(outputDir)) {
             return UsageError(err, QStringLiteral("--output-dir is not an option of find"));
+        }
+        if (parser.isSet(csv)) {
+            return UsageError(
+                err, QStringLiteral("--csv is not an option of %1").arg(invocation.command));
         }
         const qsizetype lists = (parser.isSet(file1) ? 0 : 1) + (parser.isSet(file2) ? 0 : 1);
         const qsizetype needed = lists + (find ? 1 : 0);
@@ -430,7 +544,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
         return invocation;
     }
     return UsageError(err, QStringLiteral("unknown command \"%1\" (the commands are catalogue, "
-                                          "match and find)")
+                                          "match, find and overlap)")
                                .arg(invocation.command));
 }
 
@@ -445,6 +559,9 @@ int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& er
         }
         if (invocation.command == kFind) {
             return RunFind(invocation, session, out);
+        }
+        if (invocation.command == kOverlap) {
+            return RunOverlap(invocation, session, out, err);
         }
         return RunMatch(invocation, session, out);
     } catch (const std::bad_alloc&) {

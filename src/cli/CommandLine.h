@@ -22,12 +22,13 @@ struct Invocation {
     int status = 0;
     std::string siteRoot;
     bool siteRootGiven = false;  // --site-root was on the command line
-    QString command;             // "catalogue" or "match"
+    QString command;             // "catalogue", "match", "find" or "overlap"
     QStringList operands;        // the command's positional operands
     bool json = false;
     QString file1;  // --file1, --file2: lists from text files
     QString file2;
     QString outputDir;  // --output-dir: where "Результаты поиска" goes
+    QString csvFile;    // --csv: where overlap writes its figures
 };
 
 // Exit statuses of the commands.

@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include <algorithm>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -210,6 +211,16 @@ MatchFigures Session::FiguresOf(const MatchOutcome& outcome) const {
         figures.sharedInBudget2 = lines.size();
     }
     return figures;
+}
+
+OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::max(sourceCount_, 0)), sources_.size());
+    if (count < 2) {
+        throw NothingToCompare();
+    }
+    return MakeOverlapMap(sources_,
+                          allLists_.FetchAll(sources_, count, pageSource_, progress, refresh));
 }
 
 void Session::ShowPlaces(Side side, const TSourceSingle& entry) {

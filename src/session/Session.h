@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "session/AllLists.h"
 #include "session/Choosers.h"
 #include "session/Matching.h"
 #include "site/Catalogue.h"
@@ -122,6 +123,11 @@ class Session {
     // The figures of a cross-matching just made.
     MatchFigures FiguresOf(const MatchOutcome& outcome) const;
 
+    // Every catalogue entry's list, one after another through the page source, and the
+    // overlap of those that loaded (AllLists.h). Lists fetched before in this run are not
+    // fetched again unless `refresh`. Throws NothingToCompare for fewer than two entries.
+    OverlapMap OverlapOfAll(const ListProgress& progress, bool refresh = false);
+
   private:
     static std::size_t Index(Side side) { return side == Side::First ? 0 : 1; }
     ChooserRow& MutableRow(Side side) { return rows_[Index(side)]; }
@@ -137,6 +143,7 @@ class Session {
     TSource sources_;
     ChooserRow rows_[2];
     std::optional<Places> listPlaces_[2];
+    ListCache allLists_;  // the overlap map's lists of this run
     SessionView* view_ = nullptr;
 };
 

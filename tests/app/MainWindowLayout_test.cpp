@@ -174,7 +174,7 @@ TEST_F(LayoutTest, TabOrderRunsThroughEachRowThenTheResultPanes) {
     EXPECT_EQ(seen, std::vector<const QWidget*>(std::begin(expected), std::end(expected)));
 }
 
-TEST_F(LayoutTest, MenuBarHoldsFourCommandsInOrder) {
+TEST_F(LayoutTest, MenuBarHoldsItsCommandsInOrder) {
     const QList<QAction*> actions = window->MainMenu1->actions();
     EXPECT_EQ(window->MainMenu1, window->menuBar());
     EXPECT_EQ(window->MainMenu1->objectName(), QStringLiteral("MainMenu1"));
@@ -191,9 +191,10 @@ TEST_F(LayoutTest, MenuBarHoldsFourCommandsInOrder) {
         {.action = window->N11, .name = "N11", .caption = QStringLiteral("Из файла 1")},
         {.action = window->N21, .name = "N21", .caption = QStringLiteral("Из файла 2")},
         {.action = window->FindMe, .name = "FindMe", .caption = QStringLiteral("Найти себя…")},
+        {.action = window->N5, .name = "N5", .caption = QStringLiteral("Все специальности…")},
     };
-    ASSERT_EQ(actions.size(), 5);
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
+    for (qsizetype i = 0; i < actions.size(); ++i) {
         EXPECT_EQ(actions[i], expected[i].action);
         EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(expected[i].name));
         EXPECT_EQ(actions[i]->text(), expected[i].caption);

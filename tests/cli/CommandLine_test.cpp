@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,7 +103,7 @@ TEST(ParseCommandLine, Cases) {
          .kind = Kind::Done,
          .status = 2,
          .out = "",
-         .err = "vrediteli: --json goes with a command (catalogue, match, find)"},
+         .err = "vrediteli: --json goes with a command (catalogue, match, find, overlap)"},
         {.words = {"--file1", "x"},
          .kind = Kind::Done,
          .status = 2,
@@ -182,6 +184,47 @@ TEST(ParseCommandLine, Cases) {
          .status = 2,
          .out = "",
          .err = "find: one list too many (\"c\")"},
+        {.words = {"overlap"}, .kind = Kind::Command, .status = 0, .out = "", .err = ""},
+        {.words = {"overlap", "--csv", "o.csv", "--json"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"overlap", "x"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "overlap takes no operand (\"x\")"},
+        {.words = {"overlap", "--file1", "a"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--file1 is not an option of overlap"},
+        {.words = {"overlap", "--csv", ""},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--csv needs a non-empty value"},
+        {.words = {"--csv", "o.csv"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--csv goes with a command"},
+        {.words = {"catalogue", "--csv", "o.csv"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--csv is not an option of catalogue"},
+        {.words = {"match", "a", "b", "--csv", "o.csv"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--csv is not an option of match"},
+        {.words = {"-h"},
+         .kind = Kind::Done,
+         .status = 0,
+         .out = "Example: vrediteli overlap --csv overlap.csv",
+         .err = ""},
         {.words = {"frobnicate"},
          .kind = Kind::Done,
          .status = 2,
@@ -462,6 +505,106 @@ TEST_F(RunCommandTest, AFailingCatalogueFailsTheCommand) {
     EXPECT_EQ(err.str(),
               "Cannot load page \"http://site.test/2010/i2010i134.html\": connection refused.\n");
     EXPECT_EQ(out.str(), "");
+}
+
+// --- overlap ---
+
+TEST_F(RunCommandTest, OverlapAsATable) {
+    ASSERT_EQ(Run({"overlap"}), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "index    size   total  budget  title\n"
+              "    0       2     120      35  Право (Юридичний)\n"
+              "    1       2      60      25  Історія (Історичний)\n"
+              "\n"
+              "shared (lines of the row's list found in the column's list):\n"
+              "index      0      1\n"
+              "    0      2      1\n"
+              "    1      1      2\n");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(pages.requests,
+              (std::vector<std::string>{test::kCatalogueAddress, "http://site.test/2010/p0.html",
+                                        "http://site.test/2010/p1.html"}));
+}
+
+// A third specialty whose page fails, and a title full of CSV's special characters.
+class OverlapCommandTest : public RunCommandTest {
+  protected:
+    OverlapCommandTest() {
+        pages.pages[test::kCatalogueAddress] =
+            test::CataloguePage({{"Право", "Юридичний", "120", "1"},
+                                 {"Історія", "Історичний", "60", "25"},
+                                 {"Фізика", "Фізичний", "30", "5"},
+                                 {"\"Лінгва\", переклад", "Філологічний", "20", "2"}});
+        pages.pages["http://site.test/2010/p3.html"] =
+            test::ListPage({{"1", "Лис Олег", "180"}, {"2", "Коваль Іван", "195"}});
+    }
+};
+
+TEST_F(OverlapCommandTest, JsonLeavesTheFailedPageOut) {
+    EXPECT_EQ(Run({"overlap", "--json"}), 1);
+    EXPECT_EQ(err.str(),
+              "Фізика (Фізичний): Cannot load page \"http://site.test/2010/p2.html\": "
+              "connection refused.\n");
+    const QJsonObject result = Json().object();
+    EXPECT_EQ(result.keys(), (QStringList{"budget", "errors", "failed", "shared",
+                                          "shared_in_budget", "sizes", "titles", "total"}));
+    EXPECT_EQ(result["titles"].toArray(), (QJsonArray{"Право (Юридичний)", "Історія (Історичний)",
+                                                      "\"Лінгва\", переклад (Філологічний)"}));
+    EXPECT_EQ(result["sizes"].toArray(), (QJsonArray{2, 2, 2}));
+    EXPECT_EQ(result["total"].toArray(), (QJsonArray{120, 60, 20}));
+    EXPECT_EQ(result["budget"].toArray(), (QJsonArray{1, 25, 2}));
+    EXPECT_EQ(result["failed"].toArray(), QJsonArray{"Фізика (Фізичний)"});
+    EXPECT_EQ(result["errors"].toArray()[0].toObject()["message"].toString(),
+              "Cannot load page \"http://site.test/2010/p2.html\": connection refused.");
+    EXPECT_EQ(result["shared"].toArray(),
+              (QJsonArray{QJsonArray{2, 1, 2}, QJsonArray{1, 2, 1}, QJsonArray{2, 1, 2}}));
+    // Budget 1 of the first list holds only "Коваль Іван"; budget 2 of the last both lines.
+    EXPECT_EQ(result["shared_in_budget"].toArray(),
+              (QJsonArray{QJsonArray{1, 1, 1}, QJsonArray{1, 2, 1}, QJsonArray{2, 1, 2}}));
+}
+
+TEST_F(OverlapCommandTest, CsvHasARowPerPair) {
+    EXPECT_EQ(Run({"overlap", "--csv", "pairs.csv"}), 1);
+    EXPECT_EQ(
+        ReadFile(folder.path() / "pairs.csv"),
+        "specialty,budget,size,other,other_total,other_budget,other_size,shared,"
+        "share_percent,shared_in_budget\r\n"
+        "Право (Юридичний),1,2,Історія (Історичний),60,25,2,1,50.0,1\r\n"
+        "Право (Юридичний),1,2,\"\"\"Лінгва\"\", переклад (Філологічний)\",20,2,2,2,100.0,1\r\n"
+        "Історія (Історичний),25,2,Право (Юридичний),120,1,2,1,50.0,1\r\n"
+        "Історія (Історичний),25,2,\"\"\"Лінгва\"\", переклад (Філологічний)\",20,2,2,1,"
+        "50.0,1\r\n"
+        "\"\"\"Лінгва\"\", переклад (Філологічний)\",2,2,Право (Юридичний),120,1,2,2,100.0,2\r\n"
+        "\"\"\"Лінгва\"\", переклад (Філологічний)\",2,2,Історія (Історичний),60,25,2,1,50.0,"
+        "1\r\n");
+}
+
+TEST_F(OverlapCommandTest, CsvThatCannotBeCreatedLeavesNothingBehind) {
+    std::ofstream(folder.path() / "blocker", std::ios::binary) << "a file";
+    fs::create_directory(folder.path() / "kept");
+    std::ofstream(folder.path() / "kept" / "pairs.csv", std::ios::binary) << "old";
+    fs::permissions(folder.path() / "kept", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string here = folder.path().string();
+    EXPECT_EQ(Run({"overlap", "--csv", "blocker/pairs.csv"}), 1);
+    EXPECT_EQ(err.str(),
+              "Cannot create file \"" + here + "/blocker/pairs.csv\". Not a directory.\n");
+    if (::geteuid() != 0) {  // the superuser writes into a read-only folder all the same
+        EXPECT_EQ(Run({"overlap", "--csv", "kept/pairs.csv"}), 1);
+        EXPECT_EQ(err.str().rfind("Cannot create file \"" + here + "/kept/pairs.csv\". ", 0), 0u)
+            << err.str();
+    }
+    fs::permissions(folder.path() / "kept", fs::perms::owner_all);
+    EXPECT_EQ(ReadFile(folder.path() / "kept" / "pairs.csv"), "old");
+    EXPECT_EQ(test::Entries(folder.path() / "kept"), std::vector<std::string>{"pairs.csv"});
+}
+
+TEST_F(RunCommandTest, OverlapOfOneSpecialtyIsNothingToCompare) {
+    pages.pages[test::kCatalogueAddress] =
+        test::CataloguePage({{"Право", "Юридичний", "120", "35"}});
+    EXPECT_EQ(Run({"overlap", "--json"}), 1);
+    EXPECT_EQ(err.str(), "Nothing to compare: the catalogue has fewer than two specialties.\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(pages.requests, std::vector<std::string>{test::kCatalogueAddress});
 }
 
 }  // namespace

@@ -86,6 +86,32 @@ TEST(Program, MatchOfTitlesWithoutADisplay) {
     ASSERT_EQ(server.Requests().size(), 3u);
 }
 
+TEST(Program, OverlapGoesOnPastAFailingPage) {
+    test::TempFolder folder;
+    std::vector<Reply> replies = {
+        Page(test::CataloguePage({{"Право", "Юридичний", "120", "35"},
+                                  {"Фізика", "Фізичний", "30", "5"},
+                                  {"Історія", "Історичний", "60", "25"}})),
+        Page(test::ListPage({{"1", "Коваль Іван", "195"}, {"2", "Лис Олег", "180"}}))};
+    // Every attempt at the second page is answered 404.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        replies.push_back({Send(Answer("404 Not Found", "missing"))});
+    }
+    replies.push_back(Page(test::ListPage({{"1", "Коваль Іван", "195"}})));
+    ScriptedServer server(replies);
+    const ProcessResult result = Program(
+        {"overlap", "--json", "--csv", "pairs.csv", "--site-root", server.Root()}, folder.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Фізика (Фізичний): Cannot load page \"" + server.Root() +
+                              "/2010/p1.html\": the server answered 404 Not Found.\n");
+    const QJsonObject map = QJsonDocument::fromJson(QByteArray::fromStdString(result.out)).object();
+    EXPECT_EQ(map["titles"].toArray(), (QJsonArray{"Право (Юридичний)", "Історія (Історичний)"}));
+    EXPECT_EQ(map["failed"].toArray(), QJsonArray{"Фізика (Фізичний)"});
+    EXPECT_EQ(map["sizes"].toArray(), (QJsonArray{2, 1}));
+    EXPECT_EQ(map["shared"].toArray(), (QJsonArray{QJsonArray{2, 1}, QJsonArray{1, 1}}));
+    EXPECT_EQ(test::Entries(folder.path()), std::vector<std::string>{"pairs.csv"});
+}
+
 TEST(Program, ExitStatuses) {
     test::TempFolder folder;
     ScriptedServer closed({});

@@ -11,6 +11,7 @@
 #include "match/KeyIndex.h"
 #include "match/PlainSearch.h"
 #include "support/ListLines.h"
+#include "support/RandomLines.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -141,79 +142,54 @@ Reference ReferencePasses(const Lines& list1, const Lines& list2) {
 // keys cut from anywhere in the other list (across number columns), prefixes and near misses.
 class ListGenerator {
   public:
-    explicit ListGenerator(std::uint32_t seed) : rng_(seed) {}
-
-    std::size_t Below(std::size_t n) {
-        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
-    }
+    explicit ListGenerator(std::uint32_t seed) : r_(seed) {}
 
     void Make(Lines& list1, Lines& list2) {
-        static const std::vector<std::string> alphabets = {"ab", "a \r\n", "\xC0\xE0\xFF.",
-                                                           "19. \xCA\xEE\xE2"};
-        alphabet_ = alphabets[Below(alphabets.size())];
+        r_.PickAlphabet();
         list2.clear();
-        const std::size_t n2 = Below(25);
+        const std::size_t n2 = r_.Below(25);
         for (std::size_t k = 0; k < n2; ++k)
-            list2.push_back(Below(6) == 0 ? Random(Below(7)) : Number(k) + Random(Below(30)));
+            list2.push_back(r_.Below(6) == 0 ? r_.Random(r_.Below(7))
+                                             : r_.Number(k) + r_.Random(r_.Below(30)));
         const std::string text2 = Joined(list2);
         list1.clear();
-        const std::size_t n1 = Below(25);
+        const std::size_t n1 = r_.Below(25);
         for (std::size_t i = 0; i < n1; ++i) {
             std::string key;
-            switch (Below(6)) {
+            switch (r_.Below(6)) {
                 case 0:
-                    key = Random(Below(30));
+                    key = r_.Random(r_.Below(30));
                     break;
                 case 1:
                 case 2:
                     if (!list2.empty())
-                        key = KeyOf(list2[Below(list2.size())]);
+                        key = KeyOf(list2[r_.Below(list2.size())]);
                     break;
                 case 3:
                     if (!list2.empty()) {
-                        key = KeyOf(list2[Below(list2.size())]);
-                        key = key.substr(0, Below(key.size() + 1));
+                        key = KeyOf(list2[r_.Below(list2.size())]);
+                        key = key.substr(0, r_.Below(key.size() + 1));
                     }
                     break;
                 case 4:
                     if (!text2.empty())
-                        key = text2.substr(Below(text2.size()), 1 + Below(25));
+                        key = text2.substr(r_.Below(text2.size()), 1 + r_.Below(25));
                     break;
                 default:
                     if (!list1.empty())
-                        key = KeyOf(list1[Below(list1.size())]);
+                        key = KeyOf(list1[r_.Below(list1.size())]);
             }
-            if (!key.empty() && Below(5) == 0)
-                key.back() = alphabet_[Below(alphabet_.size())];
-            list1.push_back(Below(8) == 0 ? Random(Below(6)) : Number(i) + key);
+            if (!key.empty() && r_.Below(5) == 0)
+                key.back() = r_.Letter();
+            list1.push_back(r_.Below(8) == 0 ? r_.Random(r_.Below(6)) : r_.Number(i) + key);
         }
-        Clean(list1);
-        Clean(list2);
+        for (Lines* lines : {&list1, &list2})
+            for (std::string& line : *lines)
+                test::RandomLines::Clean(line);
     }
 
   private:
-    std::string Number(std::size_t k) {
-        std::string n = std::to_string(k + 1);
-        return n + std::string(5 - n.size(), ' ');
-    }
-
-    std::string Random(std::size_t size) {
-        std::string s;
-        for (std::size_t i = 0; i < size; ++i)
-            s += alphabet_[Below(alphabet_.size())];
-        return s;
-    }
-
-    // A CR LF inside a line would make it two lines.
-    static void Clean(Lines& lines) {
-        for (std::string& line : lines)
-            for (std::size_t at = line.find("\r\n"); at != std::string::npos;
-                 at = line.find("\r\n"))
-                line[at + 1] = 'n';
-    }
-
-    std::mt19937 rng_;
-    std::string alphabet_;
+    test::RandomLines r_;
 };
 
 TEST(MatchPassesDifferential, IndexAndPlainSearchGiveTheSamePanes) {

@@ -1,0 +1,118 @@
+#pragma once
+// The overlap map of every specialty, a window of its own beside the main one: a heat map of
+// the shared counts, the table of one selected specialty, and CSV and PNG export. A
+// double-click on a cell or a table row asks for the cross-matching of that pair.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWidget>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/ErrorReporter.h"
+#include "session/AllLists.h"
+
+namespace vr {
+
+// The N x N cells: row i, column j shows shared[i][j], coloured by that count over the
+// smaller list's size, the count written in when it fits.
+class HeatMap : public QWidget {
+    Q_OBJECT
+  public:
+    explicit HeatMap(QWidget* parent = nullptr);
+
+    // `order` lists the map's indexes as rows and columns show them.
+    void SetMap(const OverlapMap* map, std::vector<std::size_t> order);
+
+    int CellSize() const { return cell_; }
+    // The cell at a point, as map indexes (row, column).
+    std::optional<std::pair<std::size_t, std::size_t>> CellAt(QPoint point) const;
+    // The cell of map indexes (i, j), where it is drawn.
+    QRect CellRect(std::size_t i, std::size_t j) const;
+    QString CellToolTip(std::size_t i, std::size_t j) const;
+    // Colour for a share from 0 (none) to 1 (the smaller list wholly shared).
+    static QColor ShareColour(double share);
+
+    QSize sizeHint() const override;
+
+  signals:
+    void cellClicked(std::size_t i, std::size_t j);
+    void cellDoubleClicked(std::size_t i, std::size_t j);
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    const OverlapMap* map_ = nullptr;
+    std::vector<std::size_t> order_;
+    std::vector<std::size_t> position_;  // of every map index in the order
+    int cell_ = 22;
+    int margin_ = 30;  // room for the numbers of rows and columns
+};
+
+class OverlapWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // Asks for the file to save into: caption, suggested name, filter; empty for none.
+    using FileAsker = std::function<QString(const QString& caption, const QString& suggested,
+                                            const QString& filter)>;
+
+    explicit OverlapWindow(ErrorReporter report, QWidget* parent = nullptr);
+
+    // Shows a new map; the selected specialty is the first one.
+    void ShowMap(OverlapMap map);
+    const OverlapMap& Map() const { return map_; }
+
+    // The map index the table is about.
+    std::size_t Selected() const { return selected_; }
+    void SelectSpecialty(std::size_t index);
+    // The map indexes in the order of the heat map's rows and columns.
+    const std::vector<std::size_t>& Order() const { return order_; }
+
+    void SetFileAsker(FileAsker ask) { ask_ = std::move(ask); }
+
+    HeatMap* Map1 = nullptr;
+    QLabel* Notice = nullptr;  // what an incomplete map lacks
+    QComboBox* SpecialtyBox = nullptr;
+    QCheckBox* SortBox = nullptr;  // rows and columns by the selected specialty's overlaps
+    QTableWidget* Table = nullptr;
+    QPushButton* RefreshButton = nullptr;
+    QPushButton* MatrixCsvButton = nullptr;
+    QPushButton* TableCsvButton = nullptr;
+    QPushButton* PngButton = nullptr;
+
+  signals:
+    // Two catalogue entries to cross-match: list 1 and list 2.
+    void pairChosen(std::size_t entry1, std::size_t entry2);
+    void refreshRequested();
+
+  public slots:
+    void ExportMatrix();
+    void ExportTable();
+    void ExportPng();
+
+  private:
+    void Reorder();
+    void FillTable();
+    void ShowNotice();
+    // Asks for a file and writes `bytes` into it, whole or not at all.
+    void Export(const QString& caption, const QString& suggested, const QString& filter,
+                const std::function<std::string()>& bytes);
+
+    ErrorReporter report_;
+    FileAsker ask_;
+    OverlapMap map_;
+    std::size_t selected_ = 0;
+    std::vector<std::size_t> order_;
+};
+
+}  // namespace vr
