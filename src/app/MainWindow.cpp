@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <optional>
 #include <utility>
 
@@ -41,15 +42,28 @@ void Name(QWidget* widget, const char* name) {
 }  // namespace
 
 TForm1::TForm1(std::string siteRoot, PageSource pageSource, ErrorReporter reporter, QWidget* parent)
+    : TForm1(Unstarted{}, std::move(siteRoot), std::move(pageSource), std::move(reporter), parent) {
+    FormCreate();
+}
+
+TForm1::TForm1(ShowFirst, std::string siteRoot, PageSource pageSource, ErrorReporter reporter)
+    : TForm1(Unstarted{}, std::move(siteRoot), std::move(pageSource), std::move(reporter),
+             nullptr) {
+    show();
+    QTimer::singleShot(0, this, &TForm1::FormCreate);
+}
+
+TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorReporter reporter,
+               QWidget* parent)
     : QMainWindow(parent),
-      session_(std::move(siteRoot), std::move(pageSource)),
+      fetcher_(pageSource ? nullptr : std::make_unique<PageFetcher>()),
+      session_(std::move(siteRoot), pageSource ? std::move(pageSource) : fetcher_->Source()),
       report_(reporter ? std::move(reporter) : ErrorReporter(&ShowErrorBox)),
       memos_(session_.Panes().list1, session_.Panes().list2, session_.Panes().both,
              session_.Panes().onlyFirst, session_.Panes().onlySecond) {
     BuildLayout();
     ConnectHandlers();
     session_.SetView(this);
-    FormCreate();
 }
 
 TForm1::~TForm1() {
