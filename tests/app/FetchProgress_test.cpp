@@ -85,7 +85,9 @@ struct FetchCase {
     const char* name;
     Reply listReply;  // the answer to the list's fetch
     During during;
+    QString heading;  // of the progress window
     bool dialogShown;
+    QString bytesShown;              // by the progress window when it was cancelled or closed
     std::vector<std::string> pane1;  // UTF-8
     std::vector<QString> reports;    // "%1" is the server's root
     bool windowVisible;
@@ -95,28 +97,47 @@ const FetchCase kFetchCases[] = {
     {.name = "StalledThenCancelled",
      .listReply = {Pause(30s)},
      .during = During::Cancel,
+     .heading = QStringLiteral("12 из 50: Спеціальність 31"),
      .dialogShown = true,
+     .bytesShown = QStringLiteral("Получено байт: 0"),
+     .pane1 = {"kept"},
+     .reports = {},
+     .windowVisible = true},
+    {.name = "BodyStalledThenCancelled",
+     // 17 + 21 + 2 header bytes and 500 of the 900 body bytes.
+     .listReply = {Send("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n" + std::string(500, 'x')),
+                   Pause(30s)},
+     .during = During::Cancel,
+     .heading = {},
+     .dialogShown = true,
+     .bytesShown = QStringLiteral("Получено байт: 540"),
      .pane1 = {"kept"},
      .reports = {},
      .windowVisible = true},
     {.name = "StalledThenWindowClosed",
      .listReply = {Pause(30s)},
      .during = During::CloseWindow,
+     .heading = {},
      .dialogShown = true,
+     .bytesShown = QStringLiteral("Получено байт: 0"),
      .pane1 = {"kept"},
      .reports = {},
      .windowVisible = false},
     {.name = "FastAnswerShowsNoProgressWindow",
      .listReply = {Send(Answer("200 OK", test::ListPage({{"1", "Бондар Олена", "201"}})))},
      .during = During::Nothing,
+     .heading = {},
      .dialogShown = false,
+     .bytesShown = {},
      .pane1 = {"1    201     Бондар Олена"},
      .reports = {},
      .windowVisible = true},
     {.name = "FailureIsStillReported",
      .listReply = {Send(Answer("404 Not Found", "gone"))},
      .during = During::Nothing,
+     .heading = {},
      .dialogShown = false,
+     .bytesShown = {},
      .pane1 = {"kept"},
      .reports = {QStringLiteral("Cannot load page \"%1/2010/p31.html\": the server answered 404 "
                                 "Not Found.")},
@@ -144,6 +165,9 @@ TEST_P(FetchWindowTest, WindowStaysAliveAndNoOtherCommandStarts) {
     bool dialogSeen = false;
     QString attemptText;
     QString addressText;
+    QString headingText;
+    QString bytesText;
+    fetcher.SetHeading(c.heading);
     const Driver driver([&] {
         if (!PageFetcher::Running()) {
             return;
@@ -158,6 +182,8 @@ TEST_P(FetchWindowTest, WindowStaysAliveAndNoOtherCommandStarts) {
             dialogSeen = true;
             attemptText = dialog->Attempt->text();
             addressText = dialog->Address->toolTip();
+            headingText = dialog->Heading->isVisibleTo(dialog) ? dialog->Heading->text() : "";
+            bytesText = dialog->Bytes->text();
             if (c.during == During::Cancel) {
                 QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);
             } else if (c.during == During::CloseWindow && window.isVisible()) {
@@ -173,6 +199,8 @@ TEST_P(FetchWindowTest, WindowStaysAliveAndNoOtherCommandStarts) {
     if (c.dialogShown) {
         EXPECT_EQ(attemptText, QStringLiteral("Попытка 1 из 3"));
         EXPECT_EQ(addressText, server.Root().c_str() + QStringLiteral("/2010/p31.html"));
+        EXPECT_EQ(headingText, c.heading);
+        EXPECT_EQ(bytesText, c.bytesShown);
         EXPECT_GT(painted.paints, 0);
     }
     EXPECT_EQ(PaneLines(window.Memos()[1]), test::WLines(c.pane1));
