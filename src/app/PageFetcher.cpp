@@ -87,8 +87,7 @@ class InputGate : public QObject {
         if (InDialog(receiver)) {
             return false;
         }
-        if (event->type() == QEvent::Close && receiver->isWidgetType() &&
-            static_cast<QWidget*>(receiver)->isWindow()) {
+        if (event->type() == QEvent::Close && IsMainKind(receiver)) {
             transfer_.cancel = true;
             toClose_.emplace_back(static_cast<QWidget*>(receiver));
             event->ignore();
@@ -98,6 +97,14 @@ class InputGate : public QObject {
     }
 
   private:
+    // A window a person closes: no popup list, no tooltip.
+    static bool IsMainKind(QObject* receiver) {
+        if (!receiver->isWidgetType()) {
+            return false;
+        }
+        const Qt::WindowType type = static_cast<QWidget*>(receiver)->windowType();
+        return type == Qt::Window || type == Qt::Dialog;
+    }
     bool InDialog(QObject* receiver) const {
         if (dialog_ == nullptr) {
             return false;
@@ -109,7 +116,7 @@ class InputGate : public QObject {
     }
 
     Transfer& transfer_;
-    QPointer<FetchDialog> dialog_;
+    QPointer<QWidget> dialog_;  // a QWidget still while it is being destroyed
     std::vector<QPointer<QWidget>> toClose_;
 };
 
@@ -210,6 +217,8 @@ std::string PageFetcher::Fetch(const std::string& address) {
         if (!transfer->done) {
             loop.exec();
         }
+        shownDialog.clear();
+        dialog.reset();
     }
 
     if (transfer->failure) {

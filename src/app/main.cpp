@@ -43,6 +43,6 @@ int main(int argc, char* argv[]) {
     icon.addFile(QStringLiteral(":/icons/vrediteli-256.png"));
     QApplication::setWindowIcon(icon);
     // Shown first; the catalogue is fetched from the event loop.
-    const vr::TForm1 form1(vr::TForm1::ShowFirst{}, invocation.siteRoot);
+    vr::TForm1 form1(vr::TForm1::ShowFirst{}, invocation.siteRoot);
     return QApplication::exec();
 }
