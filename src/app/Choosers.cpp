@@ -4,20 +4,24 @@
 
 namespace vr {
 
-namespace {
+QString TotalCaption() {
+    return QStringLiteral("Всего мест:");
+}
 
-void SetNumber(QLabel* label, std::int32_t value) {
-    label->setText(QString::number(value));
-    // The accessible name is the label's own name; screen readers and tests read the value here.
-    label->setAccessibleDescription(label->text());
+QString BudgetCaption() {
+    return QStringLiteral("Бюджет:");
+}
+
+void ShowPlaceValue(QLabel* label, const QString& caption, const QString& value) {
+    label->setText(value);
+    // Read out with its caption, which stands apart on the screen.
+    label->setAccessibleName(value.isEmpty() ? caption : caption + QLatin1Char(' ') + value);
     label->adjustSize();  // labels size themselves to their text
 }
 
-}  // namespace
-
 void ShowPlaces(const TChooser& row, const Places& places) {
-    SetNumber(row.TotalLabel, places.total);
-    SetNumber(row.BudgetLabel, places.budget);
+    ShowPlaceValue(row.TotalLabel, TotalCaption(), QString::number(places.total));
+    ShowPlaceValue(row.BudgetLabel, BudgetCaption(), QString::number(places.budget));
 }
 
 }  // namespace vr

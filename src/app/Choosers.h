@@ -45,6 +45,14 @@ class PaneTable {
     std::array<ListPane*, 5> panes_;
 };
 
+// The captions beside the place labels.
+QString TotalCaption();
+QString BudgetCaption();
+
+// Shows `value` in a place label, which a screen reader reads with its caption:
+// "Всего мест: 120".
+void ShowPlaceValue(QLabel* label, const QString& caption, const QString& value);
+
 // Shows the places in the row's labels, total first.
 void ShowPlaces(const TChooser& row, const Places& places);
 

@@ -1,11 +1,16 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <optional>
 #include <utility>
+
+#include "app/MenuBarStyle.h"
+#include "session/StatusText.h"
 
 namespace vr {
 
@@ -36,7 +41,15 @@ QFont PaneFont() {
 
 void Name(QWidget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(QString::fromLatin1(name));
+}
+
+// What a screen reader calls a control: its caption, without the colon that leads to it.
+QString CaptionName(const QLabel* caption) {
+    QString text = caption->text();
+    if (text.endsWith(QLatin1Char(':'))) {
+        text.chop(1);
+    }
+    return text;
 }
 
 }  // namespace
@@ -82,17 +95,22 @@ void TForm1::BuildLayout() {
 
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setAccessibleName(QStringLiteral("MainMenu1"));
+    MainMenu1->setAccessibleName(QStringLiteral("Команды"));
     MainMenu1->setNativeMenuBar(false);
-    const auto command = [this](const char* name, const QString& caption) {
+    auto* barStyle = new MenuBarStyle;
+    barStyle->setParent(MainMenu1);
+    MainMenu1->setStyle(barStyle);
+    const auto command = [this](const char* name, const QString& caption, QKeySequence keys) {
         QAction* action = MainMenu1->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
         return action;
     };
-    N1 = command("N1", QStringLiteral("Задержать вредителей!"));
-    N4 = command("N4", QStringLiteral("Стереть вредителей с лица Земли!"));
-    N11 = command("N11", QStringLiteral("Из файла 1"));
-    N21 = command("N21", QStringLiteral("Из файла 2"));
+    N1 = command("N1", QStringLiteral("Задержать вредителей!"), QKeySequence(Qt::Key_F9));
+    N4 = command("N4", QStringLiteral("Стереть вредителей с лица Земли!"),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    N11 = command("N11", QStringLiteral("Из файла 1"), QKeySequence(Qt::CTRL | Qt::Key_1));
+    N21 = command("N21", QStringLiteral("Из файла 2"), QKeySequence(Qt::CTRL | Qt::Key_2));
 
     auto* client = new QWidget(this);
     Name(client, "ClientArea");
@@ -115,10 +133,10 @@ void TForm1::BuildLayout() {
          QStringLiteral("Общественная камера (они подали на 2 специальности):"), true},
         {&Label4, "Label4", 504, 176, QStringLiteral("Камера строгого режима №1:"), true},
         {&Label5, "Label5", 504, 336, QStringLiteral("Камера строгого режима №2:"), true},
-        {&Label6, "Label6", 384, 12, QStringLiteral("Всего мест:"), false},
-        {&Label7, "Label7", 384, 28, QStringLiteral("Бюджет:"), false},
-        {&Label8, "Label8", 392, 260, QStringLiteral("Всего мест:"), false},
-        {&Label9, "Label9", 392, 276, QStringLiteral("Бюджет:"), false},
+        {&Label6, "Label6", 384, 12, TotalCaption(), false},
+        {&Label7, "Label7", 384, 28, BudgetCaption(), false},
+        {&Label8, "Label8", 392, 260, TotalCaption(), false},
+        {&Label9, "Label9", 392, 276, BudgetCaption(), false},
         {&Label10, "Label10", 448, 12, QString(), false},
         {&Label11, "Label11", 448, 28, QString(), false},
         {&Label12, "Label12", 456, 260, QString(), false},
@@ -167,21 +185,57 @@ void TForm1::BuildLayout() {
         box->setMaxVisibleItems(15);
     }
 
-    setTabOrder(Memo1, Memo2);
+    // Each control is named by its caption: a row's caption names its selector (the buddy
+    // that Alt and the caption's letter would reach) and its list.
+    const std::pair<QLabel*, QWidget*> captioned[] = {
+        {Label1, ComboBox1}, {Label1, Memo1}, {Label2, ComboBox2}, {Label2, Memo2},
+        {Label3, Memo3},     {Label4, Memo4}, {Label5, Memo5},
+    };
+    for (const auto& [caption, control] : captioned) {
+        control->setAccessibleName(CaptionName(caption));
+    }
+    for (const auto& [caption, control] : {std::pair{Label1, static_cast<QWidget*>(ComboBox1)},
+                                           std::pair{Label2, static_cast<QWidget*>(ComboBox2)},
+                                           std::pair{Label3, static_cast<QWidget*>(Memo3)},
+                                           std::pair{Label4, static_cast<QWidget*>(Memo4)},
+                                           std::pair{Label5, static_cast<QWidget*>(Memo5)}}) {
+        caption->setBuddy(control);
+    }
+    for (const auto& [value, caption] :
+         {std::pair{Label10, TotalCaption()}, std::pair{Label11, BudgetCaption()},
+          std::pair{Label12, TotalCaption()}, std::pair{Label13, BudgetCaption()}}) {
+        ShowPlaceValue(value, caption, QString());
+    }
+
+    // Each row's selector, then its list; then the result panes.
+    setTabOrder(ComboBox1, Memo1);
+    setTabOrder(Memo1, ComboBox2);
+    setTabOrder(ComboBox2, Memo2);
     setTabOrder(Memo2, Memo3);
     setTabOrder(Memo3, Memo4);
     setTabOrder(Memo4, Memo5);
-    setTabOrder(Memo5, ComboBox1);
-    setTabOrder(ComboBox1, ComboBox2);
 
-    // The client area is fixed; the menu bar sits above it.
+    QStatusBar* status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    StatusLine = new QLabel(status);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine->setTextFormat(Qt::PlainText);
+    StatusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status->addWidget(StatusLine, 1);
+
+    // The client area is fixed; the menu bar sits above it, the status line below.
     const int menuHeight = MainMenu1->heightForWidth(kClientWidth) > 0
                                ? MainMenu1->heightForWidth(kClientWidth)
                                : MainMenu1->sizeHint().height();
-    setFixedSize(kClientWidth, kClientHeight + menuHeight);
+    setFixedSize(kClientWidth, kClientHeight + menuHeight + status->sizeHint().height());
     if (const QScreen* screen = QApplication::primaryScreen()) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
+        // Centred on the free area; where the window is larger, it starts at the area's edge
+        // so that its menu bar and captions can be reached.
+        const QRect free = screen->availableGeometry();
+        const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), free);
+        move(width() > free.width() ? free.left() : centred.left(),
+             height() > free.height() ? free.top() : centred.top());
     }
 }
 
@@ -219,12 +273,27 @@ void TForm1::PlacesShown(Side side) {
     }
 }
 
+void TForm1::ListLoaded(Side side, const ListOrigin& origin) {
+    ShowStatus(LoadedText(side, session_.List(side).LineCount(), origin));
+}
+
+void TForm1::ShowStatus(const std::string& utf8) {
+    StatusLine->setText(QString::fromStdString(utf8));
+}
+
 void TForm1::N1Click() {
-    Run([this] { session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251()); });
+    Run([this] {
+        const MatchOutcome outcome =
+            session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251());
+        ShowStatus(MatchedText(session_.FiguresOf(outcome), outcome.files.both.parent_path()));
+    });
 }
 
 void TForm1::N4Click() {
-    Run([this] { session_.ClearPanes(); });
+    Run([this] {
+        session_.ClearPanes();
+        ShowStatus("Все пять списков стёрты.");
+    });
 }
 
 void TForm1::N11Click() {

@@ -73,6 +73,7 @@ class TForm1 : public QMainWindow, private SessionView {
     PaneView* Memo5 = nullptr;      // only in list 2
     Selector* ComboBox1 = nullptr;  // selector of row 1: specialty 1
     Selector* ComboBox2 = nullptr;  // selector of row 2: specialty 2
+    QLabel* StatusLine = nullptr;   // what the last command did, under the client area
 
   public slots:
     void FormCreate();
@@ -92,24 +93,28 @@ class TForm1 : public QMainWindow, private SessionView {
     void BuildLayout();
     void ConnectHandlers();
     // Runs one command under the busy cursor; a failure is reported and goes no further.
-    // None starts while a fetch of another runs (input is dropped then, but a screen reader's
+    // The status line is emptied first: only what this command does is said there. None
+    // starts while a fetch of another runs (input is dropped then, but a screen reader's
     // action is no input event).
     template <class Command>
     void Run(Command&& command) {
         if (PageFetcher::Running()) {
             return;
         }
+        ShowStatus(std::string());
         Guarded(report_, [&] {
             BusyCursor busy;
             command();
         });
     }
+    void ShowStatus(const std::string& utf8);
     Selector* Box(Side side) const { return side == Side::First ? ComboBox1 : ComboBox2; }
 
     // SessionView: the rows as the session changes them.
     void ItemsFilled(Side side) override;
     void ItemSelected(Side side, int index) override;
     void PlacesShown(Side side) override;
+    void ListLoaded(Side side, const ListOrigin& origin) override;
 
     std::unique_ptr<PageFetcher> fetcher_;  // none when a page source is given
     Session session_;

@@ -80,6 +80,21 @@ struct TypedKey {
     unsigned char code = 0;
 };
 
+// Keys with which the open list moves its highlight from item to item.
+bool MovesThroughTheList(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return false;
+    }
+}
+
 TypedKey Classify(const QKeyEvent& event) {
     switch (event.key()) {
         case Qt::Key_Return:
@@ -295,20 +310,26 @@ bool Selector::eventFilter(QObject* watched, QEvent* event) {
         keyEvent->accept();
         return true;
     }
-    if (key.kind == KeyKind::None || key.code == kTab)
-        return false;  // moving through the list
+    if (key.code == kTab && key.kind == KeyKind::Char)
+        return false;
+    if (key.kind == KeyKind::None) {
+        if (!MovesThroughTheList(keyEvent->key()))
+            return false;
+        // Moving to another item selects it, as the same key does in the closed box.
+        const int before = view()->currentIndex().row();
+        static_cast<QObject*>(view())->event(keyEvent);
+        const QModelIndex now = view()->currentIndex();
+        if (now.isValid() && now.row() != before && (now.flags() & Qt::ItemIsEnabled))
+            PickItem(now.row());
+        return true;
+    }
     if (key.code == kEnter) {
-        // Enter on another highlighted item picks it, as a click would; otherwise it is typed
-        // like Enter in the closed box.
-        const QModelIndex highlighted = view()->currentIndex();
-        if (highlighted.isValid() && (highlighted.flags() & Qt::ItemIsEnabled) &&
-            highlighted.row() != selected_) {
-            keyEvent->accept();
+        // Typed as in the closed box, then the list closes.
+        const QPointer<Selector> alive(this);
+        TypeCharacter(key.code, keyEvent);
+        if (alive && view()->isVisible())
             hidePopup();
-            PickItem(highlighted.row());
-            return true;
-        }
-        hidePopup();
+        return true;
     }
     TypeCharacter(key.code, keyEvent);
     return true;

@@ -5,10 +5,14 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
+#include "app/Translations.h"
 #include "cli/CommandLine.h"
+#include "cli/SiteRootOption.h"
 
 namespace {
 
@@ -29,6 +33,10 @@ int main(int argc, char* argv[]) {
         if (invocation.kind == vr::Invocation::Kind::Done) {
             return invocation.status;
         }
+        const std::unique_ptr<QSettings> settings = vr::OpenProgramSettings();
+        invocation.siteRoot = vr::SiteRootToUse(
+            invocation.siteRootGiven ? std::optional(invocation.siteRoot) : std::nullopt,
+            *settings);
         if (invocation.kind == vr::Invocation::Kind::Command) {
             return vr::RunCommand(invocation, std::cout, std::cerr);
         }
@@ -36,6 +44,7 @@ int main(int argc, char* argv[]) {
 
     vr::GuardedApplication app(argc, argv);
     NameTheProgram();
+    vr::LoadQtTranslations(app);
     // The desktop entry's id: the desktop shell matches the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VR_APP_ID));
     QIcon icon;

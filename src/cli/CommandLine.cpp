@@ -353,6 +353,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
                                    .arg(rootValue));
     }
     invocation.siteRoot = Utf8(*root);
+    invocation.siteRootGiven = parser.isSet(siteRoot);
     invocation.json = parser.isSet(json);
     invocation.file1 = parser.value(file1);
     invocation.file2 = parser.value(file2);

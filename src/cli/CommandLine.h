@@ -21,8 +21,9 @@ struct Invocation {
     Kind kind = Kind::Window;
     int status = 0;
     std::string siteRoot;
-    QString command;       // "catalogue" or "match"
-    QStringList operands;  // the command's positional operands
+    bool siteRootGiven = false;  // --site-root was on the command line
+    QString command;             // "catalogue" or "match"
+    QStringList operands;        // the command's positional operands
     bool json = false;
     QString file1;  // --file1, --file2: lists from text files
     QString file2;

@@ -1,8 +1,11 @@
 #pragma once
 // The program's one setting, the site root, as given on the command line.
 
+#include <QSettings>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace vr {
 
@@ -13,5 +16,14 @@ inline constexpr char kDefaultSiteRoot[] = "http://127.0.0.1:8134";
 // followed by a host and an optional ":port" (1-65535) and nothing else. Nothing when the
 // value is no such address.
 std::optional<QString> ParseSiteRoot(const QString& value);
+
+// The site root a run uses: the one given on its command line, which is then remembered in
+// `settings`; without one, the one remembered last (when it still is a site root), else the
+// demo site's.
+std::string SiteRootToUse(const std::optional<std::string>& given, QSettings& settings);
+
+// Where the program keeps what it remembers between runs (an .ini file in the user's
+// configuration folder).
+std::unique_ptr<QSettings> OpenProgramSettings();
 
 }  // namespace vr

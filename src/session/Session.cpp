@@ -124,6 +124,7 @@ void Session::ChooserKeyPress(Side side, unsigned char code, std::string text) {
         // No title: the text is the page address, as typed.
         LoadListFromUrl(List(side), Row(side).text, pageSource_);
         listPlaces_[Index(side)].reset();
+        Loaded(side, ListOrigin::Kind::Address, Row(side).text);
         return;
     }
     LoadEntry(side, k);
@@ -132,6 +133,9 @@ void Session::ChooserKeyPress(Side side, unsigned char code, std::string text) {
 void Session::ListFromFile(Side side, const fs::path& file) {
     LoadListFromPath(List(side), file);
     listPlaces_[Index(side)].reset();
+    std::error_code unknown;
+    const fs::path full = fs::absolute(file, unknown);
+    Loaded(side, ListOrigin::Kind::File, (unknown ? file : full).string());
 }
 
 void Session::ListFromOperand(Side side, const std::string& operand) {
@@ -170,6 +174,13 @@ void Session::LoadEntry(Side side, int k) {
     LoadListFromUrl(List(side), entry.Url, pageSource_);
     listPlaces_[Index(side)] = Places{.total = entry.Total, .budget = entry.Budget};
     ShowPlaces(side, entry);
+    Loaded(side, ListOrigin::Kind::Specialty, entry.Title);
+}
+
+void Session::Loaded(Side side, ListOrigin::Kind kind, std::string name) {
+    if (view_ != nullptr) {
+        view_->ListLoaded(side, ListOrigin{.kind = kind, .name = std::move(name)});
+    }
 }
 
 MatchFigures Session::FiguresOf(const MatchOutcome& outcome) const {

@@ -22,6 +22,13 @@ namespace vr {
 
 class HttpClient;
 
+// Where a list in pane 1 or 2 came from.
+struct ListOrigin {
+    enum class Kind { Specialty, Address, File };
+    Kind kind = Kind::Specialty;
+    std::string name;  // the title or the address (Windows-1251); the file's full path
+};
+
 // What a view hears of the rows; panes have their own listener (PaneListener).
 class SessionView {
   public:
@@ -32,6 +39,8 @@ class SessionView {
     virtual void ItemSelected(Side side, int index) = 0;
     // The row's places changed.
     virtual void PlacesShown(Side side) = 0;
+    // A list was loaded into the row's pane.
+    virtual void ListLoaded(Side /*side*/, const ListOrigin& /*origin*/) {}
 };
 
 // What a cross-matching means for the budget places of each list.
@@ -118,6 +127,7 @@ class Session {
     ChooserRow& MutableRow(Side side) { return rows_[Index(side)]; }
     void LoadEntry(Side side, int k);
     void ShowPlaces(Side side, const TSourceSingle& entry);
+    void Loaded(Side side, ListOrigin::Kind kind, std::string name);
 
     std::string siteRoot_;
     std::unique_ptr<HttpClient> IdHTTP1;  // the session's one HTTP client, when no source was given

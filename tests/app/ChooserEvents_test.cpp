@@ -54,12 +54,14 @@ class ChooserTest : public ::testing::Test {
 
 TEST_F(ChooserTest, PickingATitleLoadsItsListAndPlacesAndEmptiesResultPanes) {
     FillAll();
-    // Pick the 5th title from the open list of selector 2.
+    // Click the 5th title in the open list of selector 2.
     Selector* box = window->ComboBox2;
     box->showPopup();
     QAbstractItemView* view = box->view();
-    view->setCurrentIndex(view->model()->index(4, 0));
-    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    view->scrollTo(view->model()->index(4, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(4, 0)).center());
 
     EXPECT_EQ(pages.requests.back(), "http://site.test/2010/p4.html");
     EXPECT_EQ(pages.Count(), 2);
@@ -77,22 +79,32 @@ TEST_F(ChooserTest, PickingATitleLoadsItsListAndPlacesAndEmptiesResultPanes) {
     EXPECT_TRUE(reports.texts.empty());
 }
 
-TEST_F(ChooserTest, ArrowKeysLoadEachItemTheyPassOver) {
+TEST_F(ChooserTest, ArrowKeysLoadEachItemTheyPassOverWithTheListOpenOrClosed) {
     for (int k = 32; k <= 34; ++k) {
         pages.pages["http://site.test/2010/p" + std::to_string(k) + ".html"] =
             test::ListPage({{std::to_string(k), "Шевчук Марія", "180"}});
     }
-    for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(window->ComboBox1, Qt::Key_Down);
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        window->ComboBox1->SelectItem(31);
+        pages.requests.clear();
+        QWidget* target = window->ComboBox1;
+        if (open) {
+            window->ComboBox1->showPopup();
+            target = window->ComboBox1->view();
+        }
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(target, Qt::Key_Down);
+        }
+        window->ComboBox1->hidePopup();
+        EXPECT_EQ(pages.requests, (std::vector<std::string>{"http://site.test/2010/p32.html",
+                                                            "http://site.test/2010/p33.html",
+                                                            "http://site.test/2010/p34.html"}));
+        EXPECT_EQ(PaneLines(window->Memos()[1]),
+                  std::vector<std::string>{W("34   180     Шевчук Марія")});
+        EXPECT_EQ(window->Label10->text(), QStringLiteral("134"));
+        EXPECT_EQ(window->Label11->text(), QStringLiteral("44"));
     }
-    EXPECT_EQ(pages.requests,
-              (std::vector<std::string>{
-                  "http://site.test/2010/i2010i134.html", "http://site.test/2010/p32.html",
-                  "http://site.test/2010/p33.html", "http://site.test/2010/p34.html"}));
-    EXPECT_EQ(PaneLines(window->Memos()[1]),
-              std::vector<std::string>{W("34   180     Шевчук Марія")});
-    EXPECT_EQ(window->Label10->text(), QStringLiteral("134"));
-    EXPECT_EQ(window->Label11->text(), QStringLiteral("44"));
 }
 
 TEST_F(ChooserTest, TypedLowerCaseLetterCompletesAndLoadsOnce) {

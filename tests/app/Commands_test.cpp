@@ -4,6 +4,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -124,6 +125,69 @@ TEST_F(CommandTest, MatchingFailureIsShownAndTheWindowGoesOn) {
     EXPECT_TRUE(reports.texts[0].endsWith(u'.'));
     window->N4->trigger();
     EXPECT_EQ(window->Memos()[3].LineCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vr
+
+namespace vr {
+namespace {
+
+// Each command says in the status line what it did; a failure leaves it empty.
+TEST_F(CommandTest, TheStatusLineSaysWhatEachCommandDid) {
+    test::ScratchFolder dir;
+    pages.pages["http://site.test/2010/p4.html"] =
+        test::ListPage({{"1", "Коваль Ірина Петрівна", "195.5"}, {"2", "Лис Олег", "190"}});
+    pages.pages["http://other.test/list.html"] = test::ListPage({{"7", "Мельник Андрій", "187"}});
+    std::ofstream(dir.path() / "in2.txt", std::ios::binary)
+        << W("1. Бондар Олена Петрівна 190\r\n2. Лис Олег Іванович 187.25\r\n");
+    const std::string folder = dir.path().string();
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::string expected;
+    };
+    const Step steps[] = {
+        {.what = "a title picked in selector 2",
+         .run =
+             [&] {
+                 window->ComboBox2->SelectItem(4);
+                 window->ComboBox2Change();
+             },
+         .expected = "Список 2: 2 строки, специальность «Спеціальність 4 (Факультет 4)»"},
+        {.what = "an address and Enter in selector 1",
+         .run =
+             [&] {
+                 window->ComboBox1->lineEdit()->setText(
+                     QStringLiteral("http://other.test/list.html"));
+                 window->ComboBox1KeyPress(13);
+             },
+         .expected = "Список 1: 1 строка со страницы http://other.test/list.html"},
+        {.what = "list 2 from its file",
+         .run = [&] { window->N21->trigger(); },
+         .expected = "Список 2: 2 строки из файла " + folder + "/in2.txt"},
+        {.what = "the match",
+         .run = [&] { window->N1->trigger(); },
+         .expected = "В обоих списках: 0, только в первом: 1, только во втором: 2. Файлы — в "
+                     "папке " +
+                     folder + "/Результаты поиска"},
+        {.what = "the clear command",
+         .run = [&] { window->N4->trigger(); },
+         .expected = "Все пять списков стёрты."},
+        {.what = "a failed fetch",
+         .run =
+             [&] {
+                 window->ComboBox1->lineEdit()->setText(QStringLiteral("http://missing.test/"));
+                 window->ComboBox1KeyPress(13);
+             },
+         .expected = ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        EXPECT_EQ(window->StatusLine->text().toStdString(), step.expected);
+    }
+    EXPECT_EQ(reports.texts.size(), 1u);  // the failed fetch's message
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QFontInfo>
 #include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -35,7 +37,10 @@ TEST_F(LayoutTest, CaptionClientAreaAndFixedBorder) {
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->size(), QSize(1078, 517));
     EXPECT_EQ(client->y(), window->menuBar()->height());  // the client area begins below the bar
-    EXPECT_EQ(window->height(), 517 + window->menuBar()->height());
+    // The status line sits right under the client area and adds its own height.
+    EXPECT_EQ(window->statusBar()->y(), client->y() + 517);
+    EXPECT_GT(window->statusBar()->height(), 0);
+    EXPECT_EQ(window->height(), window->menuBar()->height() + 517 + window->statusBar()->height());
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
 
     const Qt::WindowFlags flags = window->windowFlags();
@@ -96,7 +101,6 @@ TEST_F(LayoutTest, LabelsStandAtTheirPlacesWithTheirTexts) {
         EXPECT_EQ(c.label->pos(), c.pos) << c.name;
         EXPECT_EQ(c.label->text(), c.text) << c.name;
         EXPECT_EQ(c.label->objectName(), QString::fromLatin1(c.name));
-        EXPECT_EQ(c.label->accessibleName(), QString::fromLatin1(c.name));
         if (!c.text.isEmpty()) {
             EXPECT_EQ(c.label->size(), c.label->sizeHint()) << c.name;  // sized to its text
         }
@@ -138,7 +142,6 @@ TEST_F(LayoutTest, PanesAndSelectorsStandAtTheirPlaces) {
         ASSERT_NE(p.widget, nullptr) << p.name;
         EXPECT_EQ(p.widget->geometry(), p.geometry) << p.name;
         EXPECT_EQ(p.widget->objectName(), QString::fromLatin1(p.name));
-        EXPECT_EQ(p.widget->accessibleName(), QString::fromLatin1(p.name));
     }
     for (PaneView* pane : {w.Memo1, w.Memo2, w.Memo3, w.Memo4, w.Memo5}) {
         EXPECT_TRUE(pane->isReadOnly());
@@ -153,13 +156,13 @@ TEST_F(LayoutTest, PanesAndSelectorsStandAtTheirPlaces) {
     EXPECT_TRUE(w.ComboBox1->isEditable());
 }
 
-TEST_F(LayoutTest, TabOrderRunsThroughPanesThenSelectors) {
+TEST_F(LayoutTest, TabOrderRunsThroughEachRowThenTheResultPanes) {
     const TForm1& w = *window;
-    const QWidget* expected[] = {w.Memo1, w.Memo2,     w.Memo3,    w.Memo4,
-                                 w.Memo5, w.ComboBox1, w.ComboBox2};
+    const QWidget* expected[] = {w.ComboBox1, w.Memo1, w.ComboBox2, w.Memo2,
+                                 w.Memo3,     w.Memo4, w.Memo5};
     // Walk the focus chain, keeping only the controls of the table above.
     std::vector<const QWidget*> seen;
-    const QWidget* current = w.Memo1;
+    const QWidget* current = w.ComboBox1;
     for (int steps = 0; steps < 500 && seen.size() < std::size(expected); ++steps) {
         for (const QWidget* control : expected) {
             if (current == control && std::find(seen.begin(), seen.end(), control) == seen.end()) {
@@ -196,6 +199,20 @@ TEST_F(LayoutTest, MenuBarHoldsFourCommandsInOrder) {
         EXPECT_TRUE(actions[i]->isEnabled());
         EXPECT_EQ(actions[i]->menu(), nullptr);  // a command, not a submenu
     }
+}
+
+TEST_F(LayoutTest, AWindowLargerThanTheScreenStartsAtTheTopLeftOfItsFreeArea) {
+    const QRect free = QApplication::primaryScreen()->availableGeometry();
+    // The test screen is smaller than the window in at least one direction.
+    ASSERT_TRUE(window->width() > free.width() || window->height() > free.height());
+    if (window->width() > free.width()) {
+        EXPECT_EQ(window->x(), free.left());
+    }
+    if (window->height() > free.height()) {
+        EXPECT_EQ(window->y(), free.top());
+    }
+    EXPECT_GE(window->x(), free.left());
+    EXPECT_GE(window->y(), free.top());
 }
 
 }  // namespace

@@ -282,23 +282,6 @@ TEST_F(SelectorTest, CompletionWorksOnWhatTheKeyHandlerLeft) {
     EXPECT_EQ(log_, (Log{"key и", "changed: Прикладна математика (Фізико-математичний)"}));
 }
 
-TEST_F(SelectorTest, ArrowKeysInTheClosedBoxSelectTheNextItems) {
-    box_->SelectItem(31);
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(box_, Qt::Key_Down);
-    EXPECT_EQ(log_, (Log{"changed: Спеціальність 32", "changed: Спеціальність 33",
-                         "changed: Спеціальність 34"}));
-    EXPECT_EQ(box_->currentIndex(), 34);
-    EXPECT_EQ(Text(), "Спеціальність 34");
-
-    // Past the last item nothing moves.
-    log_.clear();
-    QTest::keyClick(box_, Qt::Key_Down);
-    EXPECT_EQ(log_, Log{});
-    QTest::keyClick(box_, Qt::Key_Up);
-    EXPECT_EQ(log_, Log{"changed: Спеціальність 33"});
-}
-
 TEST_F(SelectorTest, DownAfterTheSelectionWasClearedStartsAtTheFirstItem) {
     box_->SelectItem(3);
     Type(QStringLiteral(u"\b"));
@@ -339,25 +322,94 @@ TEST_F(SelectorTest, PickingTheSelectedItemFiresNothing) {
     EXPECT_EQ(Text(), "Прикладна математика (Фізико-математичний)");
 }
 
-TEST_F(SelectorTest, EnterInTheOpenListPicksTheHighlightedItem) {
-    box_->SelectItem(0);
-    QAbstractItemView* view = OpenList();
-    QTest::keyClick(view, Qt::Key_Down);
-    QTest::keyClick(view, Qt::Key_Down);
-    EXPECT_EQ(log_, Log{});
-    QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_FALSE(view->isVisible());
-    EXPECT_EQ(log_, Log{"changed: Прикладна математика (Фізико-математичний)"});
-    EXPECT_EQ(box_->currentIndex(), 2);
-}
+// The list open or closed makes no difference: an arrow selects the next item and fires the
+// change; Enter is reported as a key ("while open" when the list was still showing then) and
+// then the list closes.
+struct ListKeyCase {
+    const char* name;
+    bool open;
+    int item;  // selected by the program first
+    std::vector<Qt::Key> keys;
+    Log expectLog;
+    int expectItem;
+};
 
-TEST_F(SelectorTest, EnterInTheOpenListOnTheSelectedItemIsTyped) {
-    box_->SelectItem(1);
-    QAbstractItemView* view = OpenList();
-    QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_FALSE(view->isVisible());
-    EXPECT_EQ(log_, Log{"key #13"});
-    EXPECT_EQ(Text(), "Право (Юридичний)");
+const ListKeyCase kListKeyCases[] = {
+    {.name = "three downs, closed",
+     .open = false,
+     .item = 31,
+     .keys = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+     .expectLog = {"changed: Спеціальність 32", "changed: Спеціальність 33",
+                   "changed: Спеціальність 34"},
+     .expectItem = 34},
+    {.name = "three downs, open",
+     .open = true,
+     .item = 31,
+     .keys = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+     .expectLog = {"changed: Спеціальність 32", "changed: Спеціальність 33",
+                   "changed: Спеціальність 34"},
+     .expectItem = 34},
+    {.name = "past the last item, closed",
+     .open = false,
+     .item = 34,
+     .keys = {Qt::Key_Down, Qt::Key_Up},
+     .expectLog = {"changed: Спеціальність 33"},
+     .expectItem = 33},
+    {.name = "past the last item, open",
+     .open = true,
+     .item = 34,
+     .keys = {Qt::Key_Down, Qt::Key_Up},
+     .expectLog = {"changed: Спеціальність 33"},
+     .expectItem = 33},
+    {.name = "enter, closed",
+     .open = false,
+     .item = 1,
+     .keys = {Qt::Key_Return},
+     .expectLog = {"key #13"},
+     .expectItem = 1},
+    {.name = "enter, open",
+     .open = true,
+     .item = 1,
+     .keys = {Qt::Key_Return},
+     .expectLog = {"key #13 while open"},
+     .expectItem = 1},
+    {.name = "downs then enter, closed",
+     .open = false,
+     .item = 0,
+     .keys = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+     .expectLog = {"changed: Право (Юридичний)",
+                   "changed: Прикладна математика (Фізико-математичний)", "key #13"},
+     .expectItem = 2},
+    {.name = "downs then enter, open",
+     .open = true,
+     .item = 0,
+     .keys = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+     .expectLog = {"changed: Право (Юридичний)",
+                   "changed: Прикладна математика (Фізико-математичний)", "key #13 while open"},
+     .expectItem = 2},
+};
+
+TEST_F(SelectorTest, ArrowsAndEnterFollowTheSameRulesWithTheListOpenOrClosed) {
+    QObject::connect(box_, &Selector::keyTyped, [this](unsigned char) {
+        if (box_->view()->isVisible())
+            log_.back() += " while open";
+    });
+    for (const ListKeyCase& c : kListKeyCases) {
+        SCOPED_TRACE(c.name);
+        box_->hidePopup();
+        box_->SelectItem(c.item);
+        log_.clear();
+        QWidget* target = box_;
+        if (c.open)
+            target = OpenList();
+        for (const Qt::Key key : c.keys)
+            QTest::keyClick(target, key);
+        EXPECT_EQ(log_, c.expectLog);
+        EXPECT_EQ(box_->currentIndex(), c.expectItem);
+        EXPECT_EQ(Text(), box_->itemText(c.expectItem).toStdString());
+        const bool endsWithEnter = c.keys.back() == Qt::Key_Return;
+        EXPECT_EQ(box_->view()->isVisible(), c.open && !endsWithEnter);
+    }
 }
 
 TEST_F(SelectorTest, TypingWhileTheListIsOpenGoesToTheText) {

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,6 +113,26 @@ TEST(Program, ExitStatuses) {
         EXPECT_EQ(result.status, c.status) << result.err;
         EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
     }
+}
+
+TEST(Program, TheSiteRootGivenOnceIsUsedByTheNextRun) {
+    test::TempFolder folder;
+    const char* const kept = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = kept != nullptr ? kept : "";
+    setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+    ScriptedServer server({Page(Catalogue()), Page(Catalogue())});
+    const ProcessResult first =
+        Program({"--site-root", server.Root(), "catalogue", "--json"}, folder.path());
+    const ProcessResult second = Program({"catalogue", "--json"}, folder.path());
+    if (kept != nullptr) {
+        setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_TRUE(fs::exists(folder.path() / "config" / "vrediteli" / "vrediteli.ini"));
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "support/TempFolder.h"
+
 namespace vr {
 namespace {
 
@@ -49,6 +54,30 @@ TEST(ParseSiteRoot, AcceptsSchemeHostAndPortOnly) {
 TEST(ParseSiteRoot, DefaultIsAccepted) {
     EXPECT_EQ(ParseSiteRoot(QString::fromLatin1(kDefaultSiteRoot)),
               QStringLiteral("http://127.0.0.1:8134"));
+}
+
+// Each run in turn, on one settings file: what it was given and what it uses.
+TEST(SiteRootToUse, TheLastRootGivenIsRememberedAndTheCommandLineWins) {
+    test::TempFolder folder;
+    QSettings settings(QString::fromStdString((folder.path() / "vrediteli.ini").string()),
+                       QSettings::IniFormat);
+    struct Run {
+        std::optional<std::string> given;
+        const char* uses;
+    };
+    const Run runs[] = {
+        {.given = std::nullopt, .uses = "http://127.0.0.1:8134"},  // nothing remembered yet
+        {.given = "http://vstup.example.org", .uses = "http://vstup.example.org"},
+        {.given = std::nullopt, .uses = "http://vstup.example.org"},
+        {.given = "http://127.0.0.1:9000", .uses = "http://127.0.0.1:9000"},
+        {.given = std::nullopt, .uses = "http://127.0.0.1:9000"},
+    };
+    for (const Run& run : runs) {
+        EXPECT_EQ(SiteRootToUse(run.given, settings), run.uses);
+    }
+    // A remembered value that is no site root (edited by hand) is not used.
+    settings.setValue(QStringLiteral("siteRoot"), QStringLiteral("file:///etc"));
+    EXPECT_EQ(SiteRootToUse(std::nullopt, settings), "http://127.0.0.1:8134");
 }
 
 }  // namespace

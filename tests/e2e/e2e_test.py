@@ -91,9 +91,9 @@ class Road:
     def check_places(self, row, index, when):
         entry = self.demo.catalogue[index]
         total, budget = (10, 11) if row == 1 else (12, 13)
-        check_soon(f"Label{total} (total places) {when} [labels are read from their accessible "
-                   f"description]", lambda: self.win.label_text(total), str(entry["total"]))
-        check(f"Label{budget} (budget places) {when}", self.win.label_text(budget),
+        check_soon(f"total places of row {row} {when} [read as 'Всего мест: N']",
+                   lambda: self.win.label_text(total), str(entry["total"]))
+        check(f"budget places of row {row} {when}", self.win.label_text(budget),
               str(entry["budget"]))
 
     def pane_list(self, index):
@@ -138,7 +138,21 @@ class Road:
                 raise E2eFailure(f"no result file {name!r} {when}; the folder holds "
                                  f"{sorted(files)}")
             check(f"result file {name!r} {when}", files[name], model.file_content(lines))
+        both, only1, only2 = (len(lines) - 1 for lines in panes)  # without the header
+        self.check_status(f"after matching {when}",
+                          f"В обоих списках: {both}, только в первом: {only1}, "
+                          f"только во втором: {only2}. Файлы — в папке "
+                          f"{os.path.join(self.work, model.RESULT_DIR)}")
         return panes
+
+    def check_status(self, when, expected=None, starts=None, ends=None):
+        """The status line: the whole text, or its beginning and end."""
+        if expected is not None:
+            check_soon(f"status line {when}", self.win.status_text, expected)
+            return
+        text = self.win.status_text()
+        if not (text.startswith(starts) and text.endswith(ends)):
+            raise E2eFailure(f"status line {when}: {text!r}, expected {starts!r} … {ends!r}")
 
 
 def typical_road(session, demo, args, work, root, artifacts):
@@ -160,6 +174,9 @@ def typical_road(session, demo, args, work, root, artifacts):
     check_soon("selector 1 after picking item 32", lambda: win.selector_text(1), titles[32])
     road.check_panes("after picking item 32 in selector 1", {1: road.pane_list(32)})
     road.check_places(1, 32, "after picking item 32 in selector 1")
+    road.check_status("after picking item 32 in selector 1",
+                      starts=f"Список 1: {len(road.pane_list(32))} строк",
+                      ends=f", специальность «{titles[32]}»")
     win.pick(2, 29)
     check_soon("selector 2 after picking item 29", lambda: win.selector_text(2), titles[29])
     road.check_panes("after picking item 29 in selector 2", {2: road.pane_list(29)})
@@ -202,8 +219,11 @@ def typical_road(session, demo, args, work, root, artifacts):
     file2 = model.file_lines(demo.file_bytes("in2.txt"))
     road.command("Из файла 1")
     road.check_panes("after 'Из файла 1'", {1: file1})
-    road.command("Из файла 2")
-    road.check_panes("after 'Из файла 2'", {2: file2})
+    road.check_status("after 'Из файла 1'", starts=f"Список 1: {len(file1)} строк",
+                      ends=f" из файла {work}/in1.txt")
+    log("Ctrl+2: 'Из файла 2' by its shortcut")
+    session.key("ctrl+2")
+    road.check_panes("after Ctrl+2", {2: file2})
     before = set(road.result_files())
     road.command("Задержать вредителей!")
     panes = model.match(file1, file2)
@@ -224,6 +244,7 @@ def typical_road(session, demo, args, work, root, artifacts):
     if win.alert():
         raise E2eFailure(f"a message box after Отмена: {win.alert().text!r}")
     road.check_panes("after cancelling the stalled fetch", {1: file1, 2: file2})
+    road.check_status("after cancelling the stalled fetch", "")
     session.stop_program(session.servers.pop("stalling"))
 
     failure_roads_in_a_running_window(road, demo, file1, completed)
@@ -313,6 +334,7 @@ def failure_roads_in_a_running_window(road, demo, file1, first):
     log("'Стереть вредителей с лица Земли!' empties the panes, selectors and labels stay")
     road.command("Стереть вредителей с лица Земли!")
     road.check_panes("after clearing", {n: [] for n in range(1, 6)})
+    road.check_status("after clearing", "Все пять списков стёрты.")
     check("selector 1 after clearing", win.selector_text(1), first)
     check("selector 2 after clearing", win.selector_text(2), second)
     road.check_places(1, demo.index_of("Фінанси"), "after clearing")

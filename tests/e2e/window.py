@@ -1,8 +1,9 @@
 """The program's window as a screen reader sees it, and a person's hands on it.
 
-Everything is found through Qt's accessibility bridge: menu items by caption, panes and labels
-by their numbered names (labels in creation order as well), selectors in their order on the
-client area. Clicks and typing go through xdotool at extents the bridge reports.
+Everything is found through Qt's accessibility bridge as a person would find it: menu items,
+panes and labels by their captions, selectors by the caption that labels them, place values by
+the caption they are read with. Clicks and typing go through xdotool at extents the bridge
+reports.
 """
 
 import time
@@ -14,6 +15,18 @@ from harness import E2eFailure, log, wait_for
 
 # Reads answer at once; only menu commands wait for the program, and they run in threads.
 pyatspi.setTimeout(20000, 20000)
+
+# The caption of each pane, as it names the pane.
+PANE_CAPTIONS = {
+    1: "Камера предварительного заключения (Специальность 1)",
+    2: "Камера предварительного заключения (Специальность 2)",
+    3: "Общественная камера (они подали на 2 специальности)",
+    4: "Камера строгого режима №1",
+    5: "Камера строгого режима №2",
+}
+# Place labels: (row, what) by their old numbers, as the tests count them.
+PLACE_LABELS = {10: (1, "Всего мест:"), 11: (1, "Бюджет:"), 12: (2, "Всего мест:"),
+                13: (2, "Бюджет:")}
 
 
 def _children(obj):
@@ -97,31 +110,58 @@ class Window:
         return [c for c in _children(self._client()) if c.getRoleName() == role]
 
     def pane(self, number):
+        caption = PANE_CAPTIONS[number]
         for obj in self._of_role("text"):
-            if obj.name == f"Memo{number}":
+            if obj.name == caption:
                 return obj
-        raise E2eFailure(f"no pane Memo{number}")
+        raise E2eFailure(f"no pane named {caption!r}")
 
     def pane_text(self, number):
         return _text(self.pane(number))
 
-    def label(self, number):
-        labels = self._of_role("label")
-        named = [o for o in labels if o.name == f"Label{number}"]
-        return named[0] if named else labels[number - 1]
+    def label(self, caption):
+        for obj in self._of_role("label"):
+            if obj.name == caption:
+                return obj
+        raise E2eFailure(f"no label {caption!r}")
 
     def label_text(self, number):
-        """A label's text: its accessible name, or its description where the name is the
-        label's numbered name."""
-        obj = self.label(number)
-        return obj.description if obj.name == f"Label{number}" else obj.name
+        """The value a place label shows, read from its accessible name "Всего мест: 131":
+        of the labels read with that caption, the row's one right of its caption."""
+        row, caption = PLACE_LABELS[number]
+        top = self.selector(row).queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+        near = []
+        for obj in self._of_role("label"):
+            if obj.name.startswith(caption):
+                x, y, _, _ = _extents(obj)
+                near.append((abs(y - top), -x, obj))
+        if not near:
+            raise E2eFailure(f"no label read as {caption!r}")
+        # The row's two labels with that caption lie nearest its selector; the value is right.
+        near.sort(key=lambda t: (t[0] // 40, t[1]))
+        return near[0][2].name[len(caption):].strip()
+
+    def status_text(self):
+        bar = [c for c in _children(self.frame()) if c.getRoleName() == "status bar"]
+        if not bar:
+            raise E2eFailure("no status line")
+        labels = [o for o in _walk(bar[0]) if o.getRoleName() == "label"]
+        return labels[0].name if labels else ""
+
+    def labelled_by(self, obj):
+        """The names of the labels a control is labelled by."""
+        names = []
+        for relation in obj.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+        return names
 
     def selector(self, number):
-        boxes = self._of_role("combo box")
-        boxes.sort(key=lambda b: b.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
-        if len(boxes) != 2:
-            raise E2eFailure(f"expected two selectors, found {len(boxes)}")
-        return boxes[number - 1]
+        caption = PANE_CAPTIONS[number] + ":"
+        boxes = [b for b in self._of_role("combo box") if caption in self.labelled_by(b)]
+        if len(boxes) != 1:
+            raise E2eFailure(f"expected one selector labelled {caption!r}, found {len(boxes)}")
+        return boxes[0]
 
     def _selector_edit(self, number):
         return next(c for c in _children(self.selector(number)) if c.getRoleName() == "text")

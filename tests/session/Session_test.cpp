@@ -11,6 +11,7 @@
 
 #include "support/SitePages.h"
 #include "support/TempFolder.h"
+#include "text/Cp1251.h"
 #include "text/FileIO.h"
 #include "text/IntConvert.h"
 
@@ -35,6 +36,13 @@ class RecordedView : public SessionView {
         events.push_back("select " + Name(side) + " " + std::to_string(index));
     }
     void PlacesShown(Side side) override { events.push_back("places " + Name(side)); }
+    void ListLoaded(Side side, const ListOrigin& origin) override {
+        static const char* const kKinds[] = {"specialty", "address", "file"};
+        const std::string name =
+            origin.kind == ListOrigin::Kind::File ? origin.name : Cp1251ToUtf8(origin.name);
+        events.push_back("loaded " + Name(side) + " " + kKinds[static_cast<int>(origin.kind)] +
+                         " " + name);
+    }
 
     std::vector<std::string> events;
 
@@ -205,6 +213,7 @@ struct EventCase {
     std::vector<std::string> requests;
     Rows lines;  // all five panes afterwards
     std::optional<std::pair<int, int>> places1, places2;
+    std::vector<std::string> events;  // what the view heard
 };
 
 TEST_F(SessionTest, SelectorEvents) {
@@ -222,7 +231,8 @@ TEST_F(SessionTest, SelectorEvents) {
          .requests = {"http://site.test/2010/p4.html"},
          .lines = {{"old 1"}, kList4, {}, {}, {}},
          .places1 = std::pair(131, 41),
-         .places2 = std::pair(104, 14)},
+         .places2 = std::pair(104, 14),
+         .events = {"places 2", "loaded 2 specialty Спеціальність 4 (Факультет 4)"}},
         {.what = "a change finds the title whatever its letter case",
          .enter = false,
          .side = Side::First,
@@ -230,7 +240,8 @@ TEST_F(SessionTest, SelectorEvents) {
          .requests = {"http://site.test/2010/p4.html"},
          .lines = {kList4, {"old 2"}, {}, {}, {}},
          .places1 = std::pair(104, 14),
-         .places2 = std::pair(130, 40)},
+         .places2 = std::pair(130, 40),
+         .events = {"places 1", "loaded 1 specialty Спеціальність 4 (Факультет 4)"}},
         {.what = "a change to a text that is no title empties the result panes only",
          .enter = false,
          .side = Side::First,
@@ -238,7 +249,8 @@ TEST_F(SessionTest, SelectorEvents) {
          .requests = {},
          .lines = {{"old 1"}, {"old 2"}, {}, {}, {}},
          .places1 = std::pair(131, 41),
-         .places2 = std::pair(130, 40)},
+         .places2 = std::pair(130, 40),
+         .events = {}},
         {.what = "Enter on a title loads it again and keeps the result panes",
          .enter = true,
          .side = Side::First,
@@ -246,7 +258,8 @@ TEST_F(SessionTest, SelectorEvents) {
          .requests = {"http://site.test/2010/p31.html"},
          .lines = {{W("1    201     Бондар Олена")}, {"old 2"}, {"old 3"}, {"old 4"}, {"old 5"}},
          .places1 = std::pair(131, 41),
-         .places2 = std::pair(130, 40)},
+         .places2 = std::pair(130, 40),
+         .events = {"places 1", "loaded 1 specialty Спеціальність 31 (Факультет 31)"}},
         {.what = "Enter on a text that is no title loads that address and keeps the places",
          .enter = true,
          .side = Side::First,
@@ -254,7 +267,8 @@ TEST_F(SessionTest, SelectorEvents) {
          .requests = {"http://other.test/list.html"},
          .lines = {{W("7    187     Мельник Андрій")}, {"old 2"}, {"old 3"}, {"old 4"}, {"old 5"}},
          .places1 = std::pair(131, 41),
-         .places2 = std::pair(130, 40)},
+         .places2 = std::pair(130, 40),
+         .events = {"loaded 1 address http://other.test/list.html"}},
     };
     for (const EventCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,6 +285,7 @@ TEST_F(SessionTest, SelectorEvents) {
         EXPECT_EQ(session.Row(c.side).text, W(c.text));
         EXPECT_EQ(PlacesOf(session, Side::First), c.places1);
         EXPECT_EQ(PlacesOf(session, Side::Second), c.places2);
+        EXPECT_EQ(view.events, c.events);
     }
 }
 
@@ -311,7 +326,8 @@ TEST_F(SessionTest, PlacesAreShownOnlyAfterTheListIsIn) {
     StartWith(test::NumberedRows(40));
     pages.pages["http://site.test/2010/p4.html"] = test::ListPage({{"1", "Лис Олег", "190"}});
     session.ChooserChanged(Side::Second, W("Спеціальність 4 (Факультет 4)"));
-    EXPECT_EQ(view.events, std::vector<std::string>{"places 2"});
+    EXPECT_EQ(view.events, (std::vector<std::string>{
+                               "places 2", "loaded 2 specialty Спеціальність 4 (Факультет 4)"}));
 }
 
 // --- lists from files and operands ---
@@ -327,6 +343,8 @@ TEST_F(SessionTest, ListFromFileFillsTheRowsPaneAndLeavesThePlaces) {
                                         W("2    187.25 Лис Олег Іванович")}));
     EXPECT_EQ(PlacesOf(session, Side::Second), std::pair(130, 40));
     EXPECT_TRUE(pages.requests.empty());
+    EXPECT_EQ(view.events,
+              std::vector<std::string>{"loaded 2 file " + (dir.path() / "in2.txt").string()});
 
     session.Panes().list1.Append("kept");
     try {
