@@ -9,6 +9,7 @@
 #include <new>
 
 #include "session/FailureText.h"
+#include "site/PageSource.h"
 
 namespace vr {
 
@@ -31,11 +32,13 @@ QString ShownText(const QString& text);
 // the whole of a shortened message is in the box's details.
 void ShowErrorBox(const QString& text);
 
-// Runs `body`; an exception that leaves it is reported and goes no further.
+// Runs `body`; an exception that leaves it is reported and goes no further. A fetch the user
+// cancelled ends it as a failure does, without a report: the user knows.
 template <class Body>
 void Guarded(const ErrorReporter& report, Body&& body) {
     try {
         body();
+    } catch (const FetchCancelled&) {
     } catch (const std::bad_alloc&) {
         report(ErrorText(kOutOfMemory));
     } catch (const std::exception& e) {

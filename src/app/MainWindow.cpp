@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <optional>
 #include <utility>
 
@@ -57,15 +58,28 @@ QString CaptionName(const QLabel* caption) {
 }  // namespace
 
 TForm1::TForm1(std::string siteRoot, PageSource pageSource, ErrorReporter reporter, QWidget* parent)
+    : TForm1(Unstarted{}, std::move(siteRoot), std::move(pageSource), std::move(reporter), parent) {
+    FormCreate();
+}
+
+TForm1::TForm1(ShowFirst, std::string siteRoot, PageSource pageSource, ErrorReporter reporter)
+    : TForm1(Unstarted{}, std::move(siteRoot), std::move(pageSource), std::move(reporter),
+             nullptr) {
+    show();
+    QTimer::singleShot(0, this, &TForm1::FormCreate);
+}
+
+TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorReporter reporter,
+               QWidget* parent)
     : QMainWindow(parent),
-      session_(std::move(siteRoot), std::move(pageSource)),
+      fetcher_(pageSource ? nullptr : std::make_unique<PageFetcher>()),
+      session_(std::move(siteRoot), pageSource ? std::move(pageSource) : fetcher_->Source()),
       report_(reporter ? std::move(reporter) : ErrorReporter(&ShowErrorBox)),
       memos_(session_.Panes().list1, session_.Panes().list2, session_.Panes().both,
              session_.Panes().onlyFirst, session_.Panes().onlySecond) {
     BuildLayout();
     ConnectHandlers();
     session_.SetView(this);
-    FormCreate();
 }
 
 TForm1::~TForm1() {
@@ -338,17 +352,31 @@ void TForm1::ShowOverlap(bool refresh) {
         progress.setMinimumDuration(0);
         progress.setAutoReset(false);
         progress.setAutoClose(false);
+        // The heading is for this run's fetches only, however it ends.
+        struct HeadingReset {
+            PageFetcher* fetcher;
+            ~HeadingReset() {
+                if (fetcher != nullptr) {
+                    fetcher->SetHeading(QString());
+                }
+            }
+        } const headingReset{fetcher_.get()};
         OverlapMap map = session_.OverlapOfAll(
-            [&progress](std::size_t index, std::size_t count, const std::string& title) {
+            [this, &progress](std::size_t index, std::size_t count, const std::string& title) {
                 if (progress.wasCanceled()) {
                     return false;
                 }
                 progress.setMaximum(static_cast<int>(count));
                 progress.setValue(static_cast<int>(index));
-                progress.setLabelText(QStringLiteral("%1 из %2: %3")
-                                          .arg(index + 1)
-                                          .arg(count)
-                                          .arg(QString::fromStdU16String(Cp1251ToUtf16(title))));
+                const QString line = QStringLiteral("%1 из %2: %3")
+                                         .arg(index + 1)
+                                         .arg(count)
+                                         .arg(QString::fromStdU16String(Cp1251ToUtf16(title)));
+                progress.setLabelText(line);
+                if (fetcher_) {
+                    // A slow page's own progress window says which one of all it is.
+                    fetcher_->SetHeading(line);
+                }
                 QCoreApplication::processEvents();
                 return !progress.wasCanceled();
             },

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "app/ErrorReporter.h"
 #include "app/FindBar.h"
 #include "app/OverlapWindow.h"
+#include "app/PageFetcher.h"
 #include "app/PaneView.h"
 #include "app/Selector.h"
 #include "session/Session.h"
@@ -30,10 +32,15 @@ class TForm1 : public QMainWindow, private SessionView {
     Q_OBJECT
   public:
     // Builds the window and runs FormCreate before returning; the window is not shown yet.
-    // Without a page source the session fetches through its own HTTP client; without a
+    // Without a page source the window fetches through its own PageFetcher; without a
     // reporter failures go to a message box.
     explicit TForm1(std::string siteRoot, PageSource pageSource = {}, ErrorReporter reporter = {},
                     QWidget* parent = nullptr);
+    // The program's way: builds the window and shows it; FormCreate runs from the event loop,
+    // so the window is on screen, its selectors empty, while the catalogue loads.
+    struct ShowFirst {};
+    TForm1(ShowFirst, std::string siteRoot, PageSource pageSource = {},
+           ErrorReporter reporter = {});
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -90,12 +97,20 @@ class TForm1 : public QMainWindow, private SessionView {
     void ComboBox2KeyPress(unsigned char code);
 
   private:
+    struct Unstarted {};
+    TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorReporter reporter,
+           QWidget* parent);
     void BuildLayout();
     void ConnectHandlers();
     // Runs one command under the busy cursor; a failure is reported and goes no further.
-    // The status line is emptied first: only what this command does is said there.
+    // The status line is emptied first: only what this command does is said there. None
+    // starts while a fetch of another runs (input is dropped then, but a screen reader's
+    // action is no input event).
     template <class Command>
     void Run(Command&& command) {
+        if (PageFetcher::Running()) {
+            return;
+        }
         ShowStatus(std::string());
         Guarded(report_, [&] {
             BusyCursor busy;
@@ -120,6 +135,7 @@ class TForm1 : public QMainWindow, private SessionView {
     void PlacesShown(Side side) override;
     void ListLoaded(Side side, const ListOrigin& origin) override;
 
+    std::unique_ptr<PageFetcher> fetcher_;  // none when a page source is given
     Session session_;
     ErrorReporter report_;
     PaneTable memos_;

@@ -51,8 +51,7 @@ int main(int argc, char* argv[]) {
     icon.addFile(QStringLiteral(":/icons/vrediteli-48.png"));
     icon.addFile(QStringLiteral(":/icons/vrediteli-256.png"));
     QApplication::setWindowIcon(icon);
-    // FormCreate runs inside: the catalogue page is fetched before the window shows.
-    vr::TForm1 form1(invocation.siteRoot);
-    form1.show();
+    // Shown first; the catalogue is fetched from the event loop.
+    vr::TForm1 form1(vr::TForm1::ShowFirst{}, invocation.siteRoot);
     return QApplication::exec();
 }

@@ -34,6 +34,12 @@ AllListsOutcome ListCache::FetchAll(const TSource& sources, std::size_t count,
             } catch (const std::bad_alloc&) {
                 lists_.erase(entry.Url);
                 throw;
+            } catch (const FetchCancelled&) {
+                // Cancelled in the page's own progress window: the whole run stops there.
+                lists_.erase(entry.Url);
+                outcome.cancelled = true;
+                outcome.notFetched = count - k;
+                break;
             } catch (const std::exception& e) {
                 lists_.erase(entry.Url);
                 outcome.failed.push_back(

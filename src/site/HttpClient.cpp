@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "site/HttpAddress.h"
 #include "site/HttpExchange.h"
 #include "site/HttpText.h"
+#include "site/PageSource.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -38,6 +40,9 @@ using std::chrono::milliseconds;
 // Less time than this left of a fetch's budget is not worth another attempt (libcurl's own
 // timer may also fire a little before the deadline).
 constexpr milliseconds kLeastAttemptTime{50};
+
+// The longest wait without asking the observer whether to go on.
+constexpr milliseconds kObserverPeriod{100};
 
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -76,7 +81,10 @@ struct HeaderList {
 };
 
 // Refused: no attempt could succeed, so none is made.
-enum class AttemptEnd { Page, Empty, Failed, Refused };
+enum class AttemptEnd { Page, Empty, Failed, Refused, Cancelled };
+
+// Whether to go on, given the bytes of the current answer so far.
+using CarryOn = std::function<bool(std::size_t bytes)>;
 
 struct AttemptResult {
     AttemptEnd end = AttemptEnd::Failed;
@@ -87,7 +95,8 @@ struct AttemptResult {
 
 struct HttpClient::Impl {
     HttpLimits limits;
-    CURL* curl = nullptr;       // its cache holds the one open connection
+    CURLM* multi = nullptr;     // its cache holds the one open connection
+    CURL* curl = nullptr;       // the one transfer, added to `multi` while it runs
     std::string connectedHost;  // lower case
     int connectedPort = 0;
     std::optional<HttpAddress> previous;
@@ -109,6 +118,10 @@ struct HttpClient::Impl {
     ~Impl() { CloseConnection(); }
 
     void CloseConnection() {
+        if (multi != nullptr) {
+            curl_multi_cleanup(multi);
+            multi = nullptr;
+        }
         if (curl != nullptr) {
             curl_easy_cleanup(curl);
             curl = nullptr;
@@ -116,15 +129,22 @@ struct HttpClient::Impl {
     }
 
     bool OpenHandle();
+    // The transfer's result, or none when `carryOn` said stop.
+    std::optional<CURLcode> Perform(const HttpExchange& exchange, const CarryOn& carryOn);
     AttemptResult Attempt(const HttpAddress& address, Clock::time_point deadline,
-                          std::string& page);
+                          const CarryOn& carryOn, std::string& page);
     std::string CurlFailureReason(CURLcode code, const HttpExchange& exchange,
                                   Clock::time_point deadline) const;
 };
 
 bool HttpClient::Impl::OpenHandle() {
+    // The multi interface, because an easy transfer waits up to a second between callbacks;
+    // a cancel must not.
+    multi = curl_multi_init();
     curl = curl_easy_init();
-    if (curl == nullptr) {
+    if (multi == nullptr || curl == nullptr ||
+        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 1L) != CURLM_OK) {
+        CloseConnection();
         return false;
     }
     const curl_off_t maxBody = static_cast<curl_off_t>(limits.maxBodyBytes);
@@ -153,8 +173,46 @@ bool HttpClient::Impl::OpenHandle() {
     return ok;
 }
 
+std::optional<CURLcode> HttpClient::Impl::Perform(const HttpExchange& exchange,
+                                                  const CarryOn& carryOn) {
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        return CURLE_FAILED_INIT;
+    }
+    std::optional<CURLcode> result;
+    bool cancelled = false;
+    while (!result) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+                result = message->data.result;
+            }
+        }
+        if (result) {
+            break;
+        }
+        if (!carryOn(exchange.headerBytes + exchange.body.size())) {
+            cancelled = true;
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, static_cast<int>(kObserverPeriod.count()),
+                            nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+        }
+    }
+    curl_multi_remove_handle(multi, curl);
+    if (cancelled) {
+        return std::nullopt;
+    }
+    return result;
+}
+
 AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_point deadline,
-                                        std::string& page) {
+                                        const CarryOn& carryOn, std::string& page) {
     const std::string host = LowerAscii(address.host);
     if (curl != nullptr && (host != connectedHost || address.port != connectedPort)) {
         CloseConnection();
@@ -199,9 +257,14 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
     if (!ok) {
         return {AttemptEnd::Failed, "the request could not be prepared"};
     }
-    const CURLcode code = curl_easy_perform(curl);
+    const std::optional<CURLcode> performed = Perform(exchange, carryOn);
     // The list and the exchange die with this call; the handle must not point at them.
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    if (!performed) {
+        CloseConnection();  // a transfer cut off midway leaves the connection unusable
+        return {AttemptEnd::Cancelled, "cancelled"};
+    }
+    const CURLcode code = *performed;
 
     for (const HttpExchange::SetCookie& set : exchange.cookies) {
         cookies.Store(set.value, set.version2, address.host, path, std::time(nullptr));
@@ -297,13 +360,19 @@ HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>(limits)
 
 HttpClient::~HttpClient() = default;
 
-std::string HttpClient::FetchPage(const std::string& address) {
+std::string HttpClient::FetchPage(const std::string& address, const FetchObserver& observer) {
     const Clock::time_point deadline = Clock::now() + impl_->limits.totalBudget;
-    auto fail = [&address](const std::string& reason) {
-        // A NUL would cut the message short wherever it is shown.
-        std::string shown = Cp1251ToUtf8(address);
-        std::replace(shown.begin(), shown.end(), '\0', '?');
+    // A NUL would cut the message short wherever it is shown.
+    std::string shown = Cp1251ToUtf8(address);
+    std::replace(shown.begin(), shown.end(), '\0', '?');
+    auto fail = [&shown](const std::string& reason) {
         return std::runtime_error("Cannot load page \"" + shown + "\": " + reason);
+    };
+    const int attempts = std::max(1, impl_->limits.maxAttempts);
+    FetchProgress progress{.attempt = 1, .maxAttempts = attempts, .bytes = 0};
+    const CarryOn carryOn = [&](std::size_t bytes) {
+        progress.bytes = bytes;
+        return !observer || observer(progress);
     };
 
     // Resolved once, so that a relative address means the same page on every attempt.
@@ -317,15 +386,21 @@ std::string HttpClient::FetchPage(const std::string& address) {
 
     std::string reason = "the time limit of " + Duration(impl_->limits.totalBudget) + " ran out";
     milliseconds pause = impl_->limits.firstPause;
-    const int attempts = std::max(1, impl_->limits.maxAttempts);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
+        progress.attempt = attempt;
+        if (!carryOn(0)) {
+            throw FetchCancelled(shown);
+        }
         if (Clock::now() + kLeastAttemptTime >= deadline) {
             break;
         }
         std::string page;
-        const AttemptResult result = impl_->Attempt(resolved.address, deadline, page);
+        const AttemptResult result = impl_->Attempt(resolved.address, deadline, carryOn, page);
         if (!page.empty()) {
             return page;
+        }
+        if (result.end == AttemptEnd::Cancelled) {
+            throw FetchCancelled(shown);
         }
         reason = result.reason;
         if (result.end == AttemptEnd::Refused) {
@@ -336,7 +411,16 @@ std::string HttpClient::FetchPage(const std::string& address) {
         }
         if (attempt < attempts) {
             const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-            std::this_thread::sleep_for(std::min(pause, std::max(left, milliseconds(0))));
+            const Clock::time_point resume =
+                Clock::now() + std::min(pause, std::max(left, milliseconds(0)));
+            // The pause in short slices: a cancel need not wait for it.
+            for (Clock::time_point now = Clock::now(); now < resume; now = Clock::now()) {
+                if (!carryOn(progress.bytes)) {
+                    throw FetchCancelled(shown);
+                }
+                std::this_thread::sleep_for(
+                    std::min<Clock::duration>(resume - now, kObserverPeriod));
+            }
             pause = std::min(pause * 2, impl_->limits.maxPause);
         }
     }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,17 @@ struct HttpLimits {
     std::size_t maxBodyBytes = kMaxContentBytes;    // a larger page fails the attempt
 };
 
+// Where a fetch stands, as its observer hears it.
+struct FetchProgress {
+    int attempt = 1;  // counted from 1
+    int maxAttempts = 1;
+    std::size_t bytes = 0;  // of the current attempt's answer so far, header included
+};
+
+// Called on the fetching thread at least every 100 ms while a fetch runs (also during a stall
+// and in the pause between attempts); false cancels the fetch.
+using FetchObserver = std::function<bool(const FetchProgress& progress)>;
+
 class HttpClient {
   public:
     explicit HttpClient(HttpLimits limits = {});
@@ -37,7 +49,9 @@ class HttpClient {
     // An answer fails its attempt when its header passes HttpExchange::kMaxHeaderBytes
     // ("the header of the answer is larger than 300 KiB") or has a line of 100 KiB ("a header
     // line of the answer is 100 KiB or longer"), or when its body passes 256 MiB.
-    std::string FetchPage(const std::string& address);
+    // With an observer, a fetch it cancels throws FetchCancelled (site/PageSource.h) within
+    // about 100 ms. One fetch at a time; successive fetches may run on different threads.
+    std::string FetchPage(const std::string& address, const FetchObserver& observer = {});
 
   private:
     struct Impl;

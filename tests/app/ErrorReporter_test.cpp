@@ -77,6 +77,18 @@ TEST(Guarded, AFailedMemoryRequestIsSaidPlainly) {
     EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Not enough memory for this command.")});
 }
 
+TEST(Guarded, ACancelledFetchEndsTheBodyWithoutAReport) {
+    std::vector<QString> shown;
+    bool after = false;
+    Guarded([&](const QString& text) { shown.push_back(text); },
+            [&] {
+                throw FetchCancelled("http://site.test/p.html");
+                after = true;
+            });
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(after);
+}
+
 TEST(ShownText, KeepsTheStartAndTheEndOfALongMessage) {
     const QString shortText =
         QStringLiteral("Cannot load page \"http://h/x\": connection refused.");

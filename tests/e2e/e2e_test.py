@@ -234,6 +234,22 @@ def typical_road(session, demo, args, work, root, artifacts):
     road.check_panes("after matching the two files", {3: panes[0], 4: panes[1], 5: panes[2]})
     check_address_named_files(road.result_files(), before, completed, address, panes)
 
+    log("a stalled page: Отмена in the progress window ends the fetch without a message")
+    stalled = session.start_stalling_server() + "/2010/stalled.html"
+    win.type_into(2, stalled)
+    check_soon("selector 2 after typing the stalled address", lambda: win.selector_text(2),
+               stalled)
+    road.check_panes("after typing the stalled address", {2: file2, 3: [], 4: [], 5: []})
+    win.press_enter()
+    shown = win.cancel_fetch()
+    for expected in (stalled, "Попытка 1 из 5"):
+        if expected not in shown:
+            raise E2eFailure(f"the progress window does not show {expected!r}: {shown}")
+    if win.alert():
+        raise E2eFailure(f"a message box after Отмена: {win.alert().text!r}")
+    road.check_panes("after cancelling the stalled fetch", {1: file1, 2: file2})
+    road.check_status("after cancelling the stalled fetch", "")
+    session.stop_program(session.servers.pop("stalling"))
 
     failure_roads_in_a_running_window(road, demo, file1, completed)
     session.stop_program(road.proc)
@@ -379,6 +395,7 @@ def failing_start(session, demo, args, scratch, artifacts, how, root):
     if address not in text:
         raise E2eFailure(f"the start-up failure ({how}) does not name the catalogue page "
                          f"{address!r}: {text!r}")
+    road.win.frame()  # the window came first; the message is over it
     road.win.close_alert(box)
     road.win.wait_shown()
     for row in (1, 2):

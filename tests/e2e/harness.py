@@ -227,6 +227,24 @@ class Session:
         proc.stdout.close()
         return f"http://127.0.0.1:{port}"
 
+    def start_stalling_server(self):
+        """A server on 127.0.0.1 that accepts connections and never answers; returns its
+        root."""
+        code = ("import socket\n"
+                "s = socket.socket()\n"
+                "s.bind(('127.0.0.1', 0))\n"
+                "s.listen(8)\n"
+                "print(s.getsockname()[1], flush=True)\n"
+                "held = []\n"
+                "while True:\n"
+                "    held.append(s.accept()[0])\n")
+        proc = self.procs.start("stalling server", ["/usr/bin/python3", "-u", "-c", code],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        port = int(self._read_line(proc.stdout, proc, "the stalling server's port"))
+        proc.stdout.close()
+        self.servers["stalling"] = proc
+        return f"http://127.0.0.1:{port}"
+
     @staticmethod
     def closed_port():
         import socket
@@ -254,7 +272,11 @@ class Session:
                        stdout=subprocess.DEVNULL)
 
     def click(self, x, y):
-        self.xdotool("mousemove", "--sync", str(x), str(y))
+        # "--sync" waits for the pointer to move, which it never does when it is there already.
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env,
+                               check=True, timeout=60, capture_output=True, text=True).stdout
+        if f"X={x}\nY={y}\n" not in where:
+            self.xdotool("mousemove", "--sync", str(x), str(y))
         self.xdotool("click", "1")
 
     def type_text(self, text):

@@ -192,6 +192,12 @@ class Window:
                 return Alert(obj)
         return None
 
+    def progress_window(self):
+        for obj in _children(self.app):
+            if obj.getRoleName() == "dialog" and obj.name == "Загрузка страницы":
+                return obj
+        return None
+
     # ---- a person's actions --------------------------------------------------------------
 
     def command(self, caption):
@@ -258,6 +264,18 @@ class Window:
             self.session.key("ctrl+a")
         log(f"selector {number}: type {text!r}")
         self.session.type_text(text)
+
+    def cancel_fetch(self, timeout=30):
+        """Waits for the progress window of a fetch and presses its "Отмена"; returns the
+        texts the window showed."""
+        dialog = wait_for("the progress window", self.progress_window, timeout)
+        texts = [o.name for o in _walk(dialog) if o.getRoleName() == "label" and o.name]
+        button = next(o for o in _walk(dialog)
+                      if o.getRoleName() == "push button" and o.name == "Отмена")
+        log("progress window: Отмена")
+        button.queryAction().doAction(_action_index(button, ("press", "click")))
+        wait_for("the progress window to close", lambda: self.progress_window() is None, 10)
+        return texts
 
     def press_enter(self):
         self.session.key("Return")

@@ -110,6 +110,25 @@ TEST_F(AllListsTest, CancelKeepsWhatWasFetched) {
     EXPECT_EQ(map.shared, (CountMatrix{{3}}));
 }
 
+TEST_F(AllListsTest, ACancelledPageFetchEndsTheRunLikeACancel) {
+    StartWithFour();
+    Session cancelling(test::kRoot, [this](const std::string& address) -> std::string {
+        if (address == Page(1)) {
+            throw FetchCancelled(address);
+        }
+        return pages.Source()(address);
+    });
+    pages.requests.clear();
+    cancelling.StartUp();
+    const OverlapMap map = cancelling.OverlapOfAll(Recorder());
+    EXPECT_EQ(progress, (std::vector<std::string>{W("0/4 Право (Юридичний)"),
+                                                  W("1/4 Історія (Історичний)")}));
+    EXPECT_TRUE(map.cancelled);
+    EXPECT_EQ(map.notFetched, 3u);
+    EXPECT_TRUE(map.failed.empty());
+    EXPECT_EQ(map.entries, std::vector<std::size_t>{0});
+}
+
 TEST_F(AllListsTest, FewerThanTwoEntriesIsNothingToCompare) {
     for (const int entries : {0, 1}) {
         StartWith(test::NumberedRows(entries));

@@ -1,0 +1,48 @@
+#pragma once
+// The window's page source: each fetch runs on a worker thread while the window's thread
+// goes on painting. User input to every other window is dropped meanwhile, so no command or
+// selector event starts in the middle of another; closing a window cancels the fetch and
+// closes it once the fetch has ended. A fetch that takes longer than kQuietTime shows a
+// FetchDialog, whose "Отмена" makes the fetch throw FetchCancelled.
+
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/FetchDialog.h"
+#include "site/HttpClient.h"
+#include "site/PageSource.h"
+
+namespace vr {
+
+class PageFetcher {
+  public:
+    // A shorter fetch shows no progress window at all.
+    static constexpr std::chrono::milliseconds kQuietTime{300};
+
+    explicit PageFetcher(HttpLimits limits = {});
+    ~PageFetcher();
+    PageFetcher(const PageFetcher&) = delete;
+    PageFetcher& operator=(const PageFetcher&) = delete;
+
+    // Fetch, as a page source for a session; the fetcher must outlive it.
+    PageSource Source();
+    // The page at `address` (Windows-1251), as HttpClient::FetchPage gives it.
+    std::string Fetch(const std::string& address);
+
+    // An extra first line of the progress window of the fetches that follow; empty: none.
+    void SetHeading(const QString& heading) { heading_ = heading; }
+
+    // Whether a fetch of some fetcher is running on this thread's behalf.
+    static bool Running();
+    // The progress window of the running fetch, while it is shown.
+    static FetchDialog* ShownDialog();
+
+  private:
+    HttpClient client_;
+    QString heading_;
+};
+
+}  // namespace vr
