@@ -190,6 +190,7 @@ def typical_road(session, demo, args, work, root, artifacts):
                      "of two site lists", spoil=args.break_expectation)
     command_line_agrees(args.vrediteli, demo, root, work, titles[32], titles[29],
                         road.result_files())
+    overlap_agrees(args.vrediteli, demo, root, work)
     shot = os.path.join(artifacts, "typical-road.png")
     e = win.frame().queryComponent().getExtents(0)  # screen coordinates
     session.screenshot(shot, (e.x, e.y, e.width, e.height))
@@ -321,6 +322,34 @@ def command_line_agrees(program, demo, root, work, first, second, window_files):
             written = f.read()
         check(f"command line's {name!r} against the window's", written, window_files[name])
         check(f"count {key!r} of the command line", result[key], written.count(b"\r\n") - 1)
+
+
+def overlap_agrees(program, demo, root, work):
+    """`overlap --json` against the matching model, for several pairs of the demo's lists."""
+    log("the overlap of every specialty, without a display, against matching pairs")
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")}
+    done = subprocess.run([program, "--site-root", root, "overlap", "--json"], cwd=work,
+                          env=env, capture_output=True, timeout=120)
+    if done.returncode not in (0, 1):
+        raise E2eFailure(f"overlap ended with {done.returncode}: "
+                         f"{done.stderr.decode('utf-8', 'replace')!r}")
+    result = json.loads(done.stdout.decode("utf-8"))
+    failed = set(result["failed"])
+    rows = [i for i in range(len(demo.catalogue)) if demo.title(i) not in failed]
+    check("titles of the overlap", result["titles"], [demo.title(i) for i in rows])
+    lists = {i: demo.page_lines(demo.catalogue[i]["href"]) for i in rows}
+    check("sizes of the overlap", result["sizes"], [len(lists[i]) for i in rows])
+    pairs = [(i, j) for i, j in [(32, 29), (29, 32), (0, 1), (5, 9), (9, 5), (23, 25), (12, 40)]
+             if i in lists and j in lists]
+    if len(pairs) < 5:
+        raise E2eFailure(f"the overlap left out too many demo lists: {sorted(failed)}")
+    log(f"  {len(rows)} lists, {len(failed)} failed; pairs checked: {pairs}")
+    for i, j in pairs:
+        r, c = rows.index(i), rows.index(j)
+        expected = len(model.match(lists[i], lists[j])[0]) - 1  # without the header
+        check(f"overlap of {demo.title(i)!r} with {demo.title(j)!r}", result["shared"][r][c],
+              expected)
 
 
 def check_address_named_files(files, before, first, address, panes):
