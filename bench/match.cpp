@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "NamePools.h"
 #include "match/KeyIndex.h"
 #include "match/MatchPasses.h"
 #include "match/PlainSearch.h"
@@ -51,13 +52,6 @@ std::string PageLine(std::size_t number, const std::string& score, const std::st
     return vr::PadRight(std::to_string(number), 5) + vr::PadRight(score, 7) + " " + name;
 }
 
-std::vector<std::string> ToCp1251(const std::vector<std::string>& words) {
-    std::vector<std::string> out;
-    for (const std::string& w : words)
-        out.push_back(vr::Utf8ToCp1251(w));
-    return out;
-}
-
 struct ListPair {
     vr::ListPane list1, list2;
 };
@@ -65,23 +59,11 @@ struct ListPair {
 // About 40% of the applicants of each list are on both, most with the same score; some are
 // near misses: the same name with another score, or a list-1 name that begins a list-2 name.
 void MakeLists(std::size_t lines, ListPair& pair) {
-    const std::vector<std::string> roots =
-        ToCp1251({"Коваль", "Бондар", "Ткач",  "Шевч",   "Кравч", "Олійн", "Мельн",  "Лис",
-                  "Гнат",   "Руд",    "Савч",  "Петр",   "Іван",  "Марч",  "Дем'ян", "Гриц",
-                  "Остап",  "Яр",     "Бойч",  "Кушн",   "Стець", "Федор", "Павл",   "Кирил",
-                  "Левч",   "Мороз",  "Сидор", "Гончар", "Кузьм", "Хом",   "Панас",  "Дзюб",
-                  "Юрч",    "Ґудз",   "Євтуш", "Їжак",   "Зінч",  "Антон", "Білоус", "Волош"});
-    const std::vector<std::string> endings =
-        ToCp1251({"енко", "ук", "ишин", "ський", "ович", "ів", "ак", "ець", "ар", "ун"});
-    const std::vector<std::string> given = ToCp1251(
-        {"Ірина",  "Дем'ян",   "Олег",   "Анна",     "Тарас",  "Олена",  "Юрій",   "Наталія",
-         "Марко",  "Євгенія",  "Іван",   "Марія",    "Андрій", "Ольга",  "Сергій", "Оксана",
-         "Богдан", "Христина", "Василь", "Софія",    "Дмитро", "Юлія",   "Максим", "Дарина",
-         "Роман",  "Вікторія", "Петро",  "Катерина", "Назар",  "Соломія"});
-    const std::vector<std::string> patronymics =
-        ToCp1251({"Петрівна", "Олегович", "Іванович", "Іванівна", "Тарасович", "Сергіївна",
-                  "Андрійович", "Василівна", "Богданович", "Романівна", "Миколайович", "Юріївна",
-                  "Дмитрович", "Степанівна", "Олександрович", "Григорівна"});
+    const bench::NamePools& names = bench::Names();
+    const std::vector<std::string>& roots = names.roots;
+    const std::vector<std::string>& endings = names.endings;
+    const std::vector<std::string>& given = names.given;
+    const std::vector<std::string>& patronymics = names.patronymics;
 
     std::mt19937 rng(2010);
     const auto below = [&rng](std::size_t n) {

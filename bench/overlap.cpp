@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "NamePools.h"
 #include "match/KeyIndex.h"
 #include "match/MatchPasses.h"
 #include "match/Overlap.h"
@@ -32,13 +33,6 @@ struct Applicant {
     int score100;
 };
 
-std::vector<std::string> ToCp1251(const std::vector<std::string>& words) {
-    std::vector<std::string> out;
-    for (const std::string& w : words)
-        out.push_back(vr::Utf8ToCp1251(w));
-    return out;
-}
-
 struct ListSet {
     std::vector<std::unique_ptr<vr::ListPane>> panes;
     std::vector<const vr::ListPane*> pointers;
@@ -47,21 +41,12 @@ struct ListSet {
 
 // A faculty's pool holds 2.5 lists' worth of applicants; every list takes `lines` of them.
 void MakeLists(std::size_t count, std::size_t lines, ListSet& set) {
-    const std::vector<std::string> roots =
-        ToCp1251({"Коваль", "Бондар", "Ткач",  "Шевч",   "Кравч", "Олійн", "Мельн",  "Лис",
-                  "Гнат",   "Руд",    "Савч",  "Петр",   "Іван",  "Марч",  "Дем'ян", "Гриц",
-                  "Остап",  "Яр",     "Бойч",  "Кушн",   "Стець", "Федор", "Павл",   "Кирил",
-                  "Левч",   "Мороз",  "Сидор", "Гончар", "Кузьм", "Хом"});
-    const std::vector<std::string> endings =
-        ToCp1251({"енко", "ук", "ишин", "ський", "ович", "ів", "ак", "ець", "ар", "ун"});
-    const std::vector<std::string> given =
-        ToCp1251({"Ірина",   "Дем'ян", "Олег",    "Анна",     "Тарас",   "Олена",  "Юрій",
-                  "Наталія", "Марко",  "Євгенія", "Іван",     "Марія",   "Андрій", "Ольга",
-                  "Сергій",  "Оксана", "Богдан",  "Христина", "Василь",  "Софія",  "Дмитро",
-                  "Юлія",    "Максим", "Дарина",  "Роман",    "Вікторія"});
-    const std::vector<std::string> patronymics =
-        ToCp1251({"Петрівна", "Олегович", "Іванович", "Іванівна", "Тарасович", "Сергіївна",
-                  "Андрійович", "Василівна", "Богданович", "Романівна", "Миколайович"});
+    const bench::NamePools& names = bench::Names();
+    const std::vector<std::string>& roots = names.roots;
+    const std::vector<std::string>& endings = names.endings;
+    const std::vector<std::string>& given = names.given;
+    const std::vector<std::string>& patronymics = names.patronymics;
+
     std::mt19937 rng(2010);
     const auto below = [&rng](std::size_t n) {
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);

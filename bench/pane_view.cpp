@@ -33,15 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QFont PaneFont() {
-    QFont font(QStringLiteral("Lucida Console"));
-    font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(13);
-    return font;
-}
-
 // A list-page line of a realistic shape: number, score, Cyrillic name; two lists made with
 // different seeds share about half their names.
 std::string ListLine(std::size_t number, std::size_t who) {
@@ -102,7 +93,7 @@ double PeakRssMiB() {
 
 std::unique_ptr<vr::PaneView> ShownView(vr::ListPane& pane, int width = 450) {
     auto view = std::make_unique<vr::PaneView>(pane);
-    view->setFont(PaneFont());
+    view->setFont(vr::PaneFont());
     view->resize(width, 200);
     view->show();
     QApplication::processEvents();

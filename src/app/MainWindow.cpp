@@ -33,15 +33,6 @@ QFont WindowFont() {
     return font;
 }
 
-QFont PaneFont() {
-    QFont font(QStringLiteral("Lucida Console"));
-    font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(13);
-    return font;
-}
-
 void Name(QWidget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
 }

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "app/BudgetMarks.h"
-#include "app/BusyCursor.h"
 #include "app/Choosers.h"
 #include "app/ErrorReporter.h"
 #include "app/FindBar.h"
 #include "app/OverlapWindow.h"
+#include "app/OverrideCursor.h"
 #include "app/PageFetcher.h"
 #include "app/PaneView.h"
 #include "app/Selector.h"
@@ -113,7 +113,7 @@ class TForm1 : public QMainWindow, private SessionView {
         }
         ShowStatus(std::string());
         Guarded(report_, [&] {
-            BusyCursor busy;
+            OverrideCursor busy(Qt::WaitCursor);
             command();
         });
     }

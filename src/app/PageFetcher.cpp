@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/OverrideCursor.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -141,15 +142,6 @@ class Joiner {
     std::thread& worker_;
 };
 
-// While the progress window shows, the pointer over it is no busy one.
-class ArrowCursor {
-  public:
-    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
-    ArrowCursor(const ArrowCursor&) = delete;
-    ArrowCursor& operator=(const ArrowCursor&) = delete;
-};
-
 }  // namespace
 
 PageFetcher::PageFetcher(HttpLimits limits) : client_(limits) {}
@@ -188,7 +180,7 @@ std::string PageFetcher::Fetch(const std::string& address) {
         const Joiner joiner(*transfer, worker);
         InputGate gate(*transfer);
         std::unique_ptr<FetchDialog> dialog;
-        std::unique_ptr<ArrowCursor> arrow;
+        std::unique_ptr<OverrideCursor> arrow;  // over the progress window, no busy one
         QEventLoop loop;
         QElapsedTimer clock;
         clock.start();
@@ -206,7 +198,7 @@ std::string PageFetcher::Fetch(const std::string& address) {
                                  [&transfer] { transfer->cancel = true; });
                 gate.SetDialog(dialog.get());
                 shownDialog = dialog.get();
-                arrow = std::make_unique<ArrowCursor>();
+                arrow = std::make_unique<OverrideCursor>(Qt::ArrowCursor);
                 dialog->show();
             }
             if (dialog) {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <utility>
 
+#include "session/StatusText.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -601,13 +602,7 @@ const QColor kSelectedBand(255, 196, 60);
 constexpr int kMarkWidth = 3;  // inside the margin of kMargin pixels
 
 QString LinesText(std::size_t n) {
-    const std::size_t lastTwo = n % 100;
-    const std::size_t last = n % 10;
-    const char16_t* form = (lastTwo >= 11 && lastTwo <= 14) ? u"строк"
-                           : last == 1                      ? u"строка"
-                           : (last >= 2 && last <= 4)       ? u"строки"
-                                                            : u"строк";
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf16(form);
+    return QString::fromStdString(CountWithNoun(n, "строка", "строки", "строк"));
 }
 
 QString RuleText(const QString& what, std::size_t rule) {
@@ -1138,6 +1133,15 @@ void PaneView::NotifyTextReplaced() {
     QAccessibleTextUpdateEvent replaced(this, 0, accessibleShown_, now);
     QAccessible::updateAccessibility(&replaced);
     accessibleShown_ = std::move(now);
+}
+
+QFont PaneFont() {
+    QFont font(QStringLiteral("Lucida Console"));
+    font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(13);
+    return font;
 }
 
 }  // namespace vr

@@ -13,6 +13,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QFont>
 #include <QPainter>
 #include <QPoint>
 #include <QString>
@@ -27,6 +28,9 @@
 #include "text/ListPane.h"
 
 namespace vr {
+
+// The panes' font: fixed pitch, 13 pixels (Lucida Console where there is one).
+QFont PaneFont();
 
 // A place in the shown text: a line and a character within it (0 is before the first).
 struct TextPos {
