@@ -22,10 +22,7 @@ using test::FakePages;
 using test::PaneLines;
 using test::W;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 class CommandTest : public ::testing::Test {
   protected:

@@ -123,10 +123,7 @@ TEST(PaneViewMarks, PaintedInTheMarginsAndOnTheRowEdgesOnly) {
     EXPECT_NE(color(150, view.CellRect({0, 0}).top()), QStringLiteral("#c80000"));
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 QString AccessibleText(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);

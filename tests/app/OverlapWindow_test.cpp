@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 using test::CapturedReports;
 using test::FakePages;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 std::string Page(int i) {
     return "http://site.test/2010/p" + std::to_string(i) + ".html";

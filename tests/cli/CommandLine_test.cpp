@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 using test::FakePages;
 using test::W;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 QStringList Arguments(const std::vector<std::string>& words) {
     QStringList arguments{QStringLiteral("vrediteli")};

@@ -23,10 +23,7 @@ using test::FakePages;
 using test::PaneLines;
 using test::W;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 // What the view hears, in order.
 class RecordedView : public SessionView {

@@ -1,7 +1,7 @@
 #pragma once
 // Temporary folders for tests: a fresh folder under the system's temporary folder, removed with
 // everything in it (read-only folders a test left included); a scoped switch of the current
-// folder; and the two together.
+// folder; and the two together. Also the bytes of a file and the names in a folder.
 
 #include <stdlib.h>
 
@@ -9,12 +9,20 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace vr::test {
+
+// A file's bytes, as they are on disk.
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // Names of a folder's entries, sorted.
 inline std::vector<std::string> Entries(const std::filesystem::path& folder) {
