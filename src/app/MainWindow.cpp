@@ -183,19 +183,21 @@ void TForm1::BuildLayout() {
 
     // Each control is named by its caption: a row's caption names its selector (the buddy
     // that Alt and the caption's letter would reach) and its list.
-    const std::pair<QLabel*, QWidget*> captioned[] = {
-        {Label1, ComboBox1}, {Label1, Memo1}, {Label2, ComboBox2}, {Label2, Memo2},
-        {Label3, Memo3},     {Label4, Memo4}, {Label5, Memo5},
+    struct Captioned {
+        QLabel* caption;
+        QWidget* control;
+        bool buddy;  // the caption leads to it (a label has one buddy: the row's selector)
     };
-    for (const auto& [caption, control] : captioned) {
-        control->setAccessibleName(CaptionName(caption));
-    }
-    for (const auto& [caption, control] : {std::pair{Label1, static_cast<QWidget*>(ComboBox1)},
-                                           std::pair{Label2, static_cast<QWidget*>(ComboBox2)},
-                                           std::pair{Label3, static_cast<QWidget*>(Memo3)},
-                                           std::pair{Label4, static_cast<QWidget*>(Memo4)},
-                                           std::pair{Label5, static_cast<QWidget*>(Memo5)}}) {
-        caption->setBuddy(control);
+    const Captioned captioned[] = {
+        {Label1, ComboBox1, true}, {Label1, Memo1, false}, {Label2, ComboBox2, true},
+        {Label2, Memo2, false},    {Label3, Memo3, true},  {Label4, Memo4, true},
+        {Label5, Memo5, true},
+    };
+    for (const Captioned& c : captioned) {
+        c.control->setAccessibleName(CaptionName(c.caption));
+        if (c.buddy) {
+            c.caption->setBuddy(c.control);
+        }
     }
     for (const auto& [value, caption] :
          {std::pair{Label10, TotalCaption()}, std::pair{Label11, BudgetCaption()},
