@@ -1,13 +1,8 @@
 #include "match/KeyIndex.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <random>
 #include <unordered_map>
 
 #include "match/KeyAutomaton.h"

@@ -299,7 +299,8 @@ std::string HttpClient::Impl::CurlFailureReason(CURLcode code, const HttpExchang
                Duration(limits.stallTimeout);
     }
     if (exchange.headerTooLarge) {
-        return "the header of the answer is larger than 300 KiB";
+        return "the header of the answer is larger than " +
+               std::to_string(HttpExchange::kMaxHeaderBytes >> 10) + " KiB";
     }
     long osError = 0;
     curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
