@@ -1,15 +1,14 @@
 #pragma once
-// Which lines of each pane the window marks as lying within the budget places, and where the
-// budget and total rules of the list panes fall.
+// Where the budget and total rules of the list panes fall, and the marks of the result panes
+// (which lines lie within the budget places is the session's BudgetZones).
 
+#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "app/PaneView.h"
+#include "session/BudgetZones.h"
 #include "session/Choosers.h"
-#include "session/Matching.h"
 
 namespace vr {
 
@@ -19,22 +18,8 @@ namespace vr {
 // line `total` when the list is longer.
 PaneMarks ListMarks(const std::optional<Places>& places, std::size_t lines);
 
-// What the result panes of one match are marked by: their lines' lines in the lists and the
-// budget places the lists had when they were matched.
-struct MatchMarks {
-    std::vector<MatchedPair> pairs;
-    std::vector<std::size_t> only1;
-    std::vector<std::size_t> only2;
-    std::optional<std::int32_t> budget1;
-    std::optional<std::int32_t> budget2;
-};
-MatchMarks MarksOfMatch(const MatchOutcome& outcome, const std::optional<Places>& places1,
-                        const std::optional<Places>& places2);
-
-// The both-lists pane: a line whose in1 is within list 1's budget places is marked
-// kInBudget1, one whose in2 is within list 2's kInBudget2. The header is never marked.
-PaneMarks BothMarks(const MatchMarks& match);
-// An only pane of list `listNumber` (1 or 2): its lines within that list's budget places.
-PaneMarks OnlyMarks(const MatchMarks& match, int listNumber);
+// The marks of the result panes 3, 4 and 5 (both lists, only list 1, only list 2): the budget
+// zones the session worked out for the match, taken over without a copy.
+std::array<PaneMarks, 3> ResultMarks(BudgetZones zones);
 
 }  // namespace vr

@@ -302,12 +302,10 @@ void TForm1::ShowStatus(const std::string& utf8) {
 void TForm1::N1Click() {
     resultMarks_.reset();
     Run([this] {
-        const MatchOutcome outcome =
-            session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251());
-        const MatchMarks match = MarksOfMatch(outcome, session_.ListPlaces(Side::First),
-                                              session_.ListPlaces(Side::Second));
-        resultMarks_ = {BothMarks(match), OnlyMarks(match, 1), OnlyMarks(match, 2)};
-        ShowStatus(MatchedText(session_.FiguresOf(outcome), outcome.files.both.parent_path()));
+        MatchOutcome outcome = session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251());
+        const MatchFigures figures = session_.FiguresOf(outcome);
+        resultMarks_ = ResultMarks(std::move(outcome.zones));
+        ShowStatus(MatchedText(figures, outcome.files.both.parent_path()));
     });
     ShowMarks();
 }

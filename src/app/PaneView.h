@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "session/BudgetZones.h"
 #include "text/ListPane.h"
 
 namespace vr {
@@ -53,8 +54,6 @@ struct PaneMarks {
 
     bool operator==(const PaneMarks&) const = default;
 };
-inline constexpr std::uint8_t kInBudget1 = 1;
-inline constexpr std::uint8_t kInBudget2 = 2;
 
 class PaneView : public QAbstractScrollArea, public PaneListener {
     Q_OBJECT

@@ -66,7 +66,8 @@ MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
     return {.files = files,
             .pairs = std::move(pairs),
             .only1 = std::move(only1),
-            .only2 = std::move(only2)};
+            .only2 = std::move(only2),
+            .zones = {}};
 }
 
 }  // namespace vr

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/MatchPasses.h"
+#include "session/BudgetZones.h"
 #include "text/FileIO.h"
 #include "text/ListPane.h"
 
@@ -43,12 +44,15 @@ struct ResultFiles {
 };
 
 // What one cross-matching gave: the files, for every line of the both-lists pane the line
-// numbers it names, and for every line of each only pane its line of that list (from 1).
+// numbers it names, for every line of each only pane its line of that list (from 1), and
+// which of those lines lie within the budget places (filled by Session::MatchLists, which
+// knows the lists' places).
 struct MatchOutcome {
     ResultFiles files;
     std::vector<MatchedPair> pairs;
     std::vector<std::size_t> only1;
     std::vector<std::size_t> only2;
+    BudgetZones zones;
 };
 
 // "Результаты поиска" under `base`.

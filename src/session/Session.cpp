@@ -47,8 +47,8 @@ bool IsPageAddress(std::string_view text) {
 Session::Session(std::string siteRoot, PageSource pageSource)
     : siteRoot_(std::move(siteRoot)), pageSource_(std::move(pageSource)) {
     if (!pageSource_) {
-        IdHTTP1 = std::make_unique<HttpClient>();
-        pageSource_ = [client = IdHTTP1.get()](const std::string& address) {
+        httpClient_ = std::make_unique<HttpClient>();
+        pageSource_ = [client = httpClient_.get()](const std::string& address) {
             return client->FetchPage(address);
         };
     }
@@ -166,8 +166,15 @@ MatchOutcome Session::MatchLists(std::string first, std::string second, const fs
     if (unknown)
         here = base;
     const fs::path folder = ResultDir(here);
-    return vr::MatchLists(PanesOf(panes_), Row(Side::First).text, Row(Side::Second).text, folder,
-                          sink);
+    MatchOutcome outcome = vr::MatchLists(PanesOf(panes_), Row(Side::First).text,
+                                          Row(Side::Second).text, folder, sink);
+    const auto budget = [this](Side side) -> std::optional<std::int32_t> {
+        const std::optional<Places>& places = ListPlaces(side);
+        return places ? std::optional{places->budget} : std::nullopt;
+    };
+    outcome.zones = ZonesOfMatch(outcome.pairs, outcome.only1, outcome.only2, budget(Side::First),
+                                 budget(Side::Second));
+    return outcome;
 }
 
 void Session::LoadEntry(Side side, int k) {
@@ -188,24 +195,23 @@ MatchFigures Session::FiguresOf(const MatchOutcome& outcome) const {
     const auto dataLines = [](const ListPane& pane) {
         return pane.LineCount() > 0 ? pane.LineCount() - 1 : 0;  // without the header
     };
+    const BudgetZones& zones = outcome.zones;
     MatchFigures figures;
     figures.both = outcome.pairs.size();
     figures.only1 = dataLines(panes_.onlyFirst);
     figures.only2 = dataLines(panes_.onlySecond);
-    if (const std::optional<Places>& places = ListPlaces(Side::First)) {
-        figures.budget1 = places->budget;
-        std::size_t shared = 0;
-        for (const MatchedPair& pair : outcome.pairs) {
-            shared += std::cmp_less_equal(pair.line1, places->budget) ? 1 : 0;
-        }
-        figures.sharedInBudget1 = shared;
+    figures.budget1 = zones.budget1;
+    figures.budget2 = zones.budget2;
+    if (zones.budget1) {
+        figures.sharedInBudget1 = static_cast<std::size_t>(std::ranges::count_if(
+            zones.both, [](std::uint8_t zone) { return (zone & kInBudget1) != 0; }));
     }
-    if (const std::optional<Places>& places = ListPlaces(Side::Second)) {
-        figures.budget2 = places->budget;
+    if (zones.budget2) {
+        // Several lines of list 1 may first occur in one line of list 2: count that line once.
         std::set<std::size_t> lines;
-        for (const MatchedPair& pair : outcome.pairs) {
-            if (std::cmp_less_equal(pair.line2, places->budget)) {
-                lines.insert(pair.line2);
+        for (std::size_t i = 0; i < outcome.pairs.size(); ++i) {
+            if ((zones.both[i + 1] & kInBudget2) != 0) {
+                lines.insert(outcome.pairs[i].line2);
             }
         }
         figures.sharedInBudget2 = lines.size();

@@ -120,7 +120,7 @@ class Session {
     // The places of the catalogue entry whose list the row's pane holds; none for a list from
     // a page address or a text file, or an empty pane.
     const std::optional<Places>& ListPlaces(Side side) const { return listPlaces_[Index(side)]; }
-    // The figures of a cross-matching just made.
+    // The figures of a cross-matching just made, read from its panes and budget zones.
     MatchFigures FiguresOf(const MatchOutcome& outcome) const;
 
     // Every catalogue entry's list, one after another through the page source, and the
@@ -136,7 +136,7 @@ class Session {
     void Loaded(Side side, ListOrigin::Kind kind, std::string name);
 
     std::string siteRoot_;
-    std::unique_ptr<HttpClient> IdHTTP1;  // the session's one HTTP client, when no source was given
+    std::unique_ptr<HttpClient> httpClient_;  // its own client, when no page source was given
     PageSource pageSource_;
     PaneSet panes_;
     std::int32_t sourceCount_ = 0;

@@ -59,30 +59,6 @@ TEST(ListMarks, RulesFallUnderTheBudgetAndTheTotalLines) {
     }
 }
 
-TEST(ResultMarks, LinesWithinOneBudgetBothOrNeither) {
-    const MatchMarks match{.pairs = {{.line1 = 1, .line2 = 2},   // both budgets
-                                     {.line1 = 3, .line2 = 3},   // list 1's
-                                     {.line1 = 4, .line2 = 1},   // list 2's
-                                     {.line1 = 6, .line2 = 5}},  // neither
-                           .only1 = {2, 5, 7},
-                           .only2 = {4},
-                           .budget1 = 3,
-                           .budget2 = 2};
-    EXPECT_EQ(BothMarks(match).zones, (Zones{0, k12, k1, k2, 0}));
-    EXPECT_EQ(OnlyMarks(match, 1).zones, (Zones{0, k1, 0, 0}));
-    EXPECT_EQ(OnlyMarks(match, 2).zones, (Zones{0, 0}));
-
-    MatchMarks oneKnown = match;  // list 2 from a file
-    oneKnown.budget2.reset();
-    EXPECT_EQ(BothMarks(oneKnown).zones, (Zones{0, k1, k1, 0, 0}));
-    EXPECT_TRUE(OnlyMarks(oneKnown, 2).zones.empty());
-
-    MatchMarks noBudget = match;
-    noBudget.budget1 = 0;
-    noBudget.budget2 = 0;
-    EXPECT_EQ(BothMarks(noBudget).zones, (Zones{0, 0, 0, 0, 0}));
-}
-
 TEST(PaneViewMarks, PaintedInTheMarginsAndOnTheRowEdgesOnly) {
     ListPane pane;
     for (const char* line :
