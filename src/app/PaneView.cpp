@@ -23,7 +23,7 @@
 #include <functional>
 #include <utility>
 
-#include "session/StatusText.h"
+#include "session/RussianPlural.h"
 #include "text/Cp1251.h"
 
 namespace vr {

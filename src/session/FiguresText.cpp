@@ -1,26 +1,22 @@
 #include "session/FiguresText.h"
 
-#include "session/StatusText.h"
-
 #include <cstdint>
+
+#include "session/RussianPlural.h"
 
 namespace vr {
 
 namespace {
 
-bool EndsInOne(std::size_t n) {
-    return n % 10 == 1 && n % 100 != 11;
-}
-
 std::string BudgetText(int list, std::int32_t budget, std::size_t shared) {
     const int other = list == 1 ? 2 : 1;
     const auto places = static_cast<std::size_t>(budget < 0 ? 0 : budget);
     // "из" takes the genitive: "из 21 бюджетного места", "из 35 бюджетных мест".
-    return "из " + std::to_string(budget) +
-           (EndsInOne(places) ? " бюджетного места" : " бюджетных мест") + " специальности " +
-           std::to_string(list) + " — " + std::to_string(shared) +
-           (EndsInOne(shared) ? " занято" : " заняты") + " теми, кто подал и на специальность " +
-           std::to_string(other);
+    return "из " + std::to_string(budget) + " " +
+           std::string(NounFor(places, "бюджетного места", "бюджетных мест", "бюджетных мест")) +
+           " специальности " + std::to_string(list) + " — " + std::to_string(shared) + " " +
+           std::string(NounFor(shared, "занято", "заняты", "заняты")) +
+           " теми, кто подал и на специальность " + std::to_string(other);
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ TEST(BudgetFiguresText, GivesTheBudgetOfEveryListWithKnownPlaces) {
           .sharedInBudget1 = std::nullopt,
           .sharedInBudget2 = 0},
          "из 0 бюджетных мест специальности 2 — 0 заняты теми, кто подал и на специальность 1"},
+        {"eleven takes the form of many, a hundred and one that of one",
+         {.both = 12,
+          .only1 = 0,
+          .only2 = 90,
+          .budget1 = 11,
+          .budget2 = 101,
+          .sharedInBudget1 = 11,
+          .sharedInBudget2 = 1},
+         "из 11 бюджетных мест специальности 1 — 11 заняты теми, кто подал и на специальность 2; "
+         "из 101 бюджетного места специальности 2 — 1 занято теми, кто подал и на специальность 1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BudgetFiguresText(c.figures), c.text) << c.what;
