@@ -31,10 +31,16 @@ void AddRow(std::string& csv, const std::vector<std::string>& fields) {
 }  // namespace
 
 std::string CsvField(std::string_view text) {
-    if (text.find_first_of("\",\r\n") == std::string_view::npos)
-        return std::string(text);
+    // A spreadsheet runs a cell that begins like a formula (=HYPERLINK(…) in a title from the
+    // site); the apostrophe makes it text and is not shown.
+    std::string cell;
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        cell = "'";
+    cell += text;
+    if (cell.find_first_of("\",\r\n") == std::string::npos)
+        return cell;
     std::string field = "\"";
-    for (const char c : text) {
+    for (const char c : cell) {
         if (c == '"')
             field += '"';
         field += c;

@@ -1,6 +1,8 @@
 #pragma once
 // The overlap map as CSV for a spreadsheet: UTF-8, lines ending in CR LF, a header row, and
-// every field that holds a quote, a comma or a line break quoted, its quotes doubled.
+// every field that holds a quote, a comma or a line break quoted, its quotes doubled. A text
+// field that begins with "=", "+", "-", "@", a tab or a CR gets a leading "'", so that a
+// spreadsheet takes it as text, never as a formula; numbers are written as they are.
 
 #include <cstddef>
 #include <optional>
@@ -11,7 +13,7 @@
 
 namespace vr {
 
-// One field as CSV writes it.
+// One text field as CSV writes it.
 std::string CsvField(std::string_view text);
 
 // The matrix: a row per specialty (title, size, then its shared count with every specialty
