@@ -1,9 +1,11 @@
 #include "site/CookieStore.h"
 
 #include <curl/curl.h>
+#include <libpsl.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 #include "site/HttpText.h"
 
@@ -51,6 +53,25 @@ bool IsIpLiteral(std::string_view host) {
     return host.starts_with('[') || std::all_of(host.begin(), host.end(), [](char c) {
                return (c >= '0' && c <= '9') || c == '.';
            });
+}
+
+// The public-suffix list through libpsl: the newer of the system's copy (Debian's
+// publicsuffix, kept current by the system's updates) and the one built into libpsl. Read
+// once; lookups only read it, from any thread.
+const psl_ctx_t* PublicSuffixList() {
+    static const std::unique_ptr<psl_ctx_t, decltype(&psl_free)> list(psl_latest(nullptr),
+                                                                      &psl_free);
+    return list.get();
+}
+
+// Whether unrelated sites live under `domain` ("org", "co.uk", "github.io"), so that a cookie
+// for it would reach them all. A single label always counts, also when no list could be read.
+bool IsPublicSuffix(const std::string& domain) {
+    if (domain.find('.') == std::string::npos) {
+        return true;
+    }
+    const psl_ctx_t* list = PublicSuffixList();
+    return list != nullptr && psl_is_public_suffix(list, domain.c_str()) != 0;
 }
 
 bool DomainMatches(std::string_view host, std::string_view domain) {
@@ -162,9 +183,9 @@ void CookieStore::StoreOne(std::string_view text, bool version2, std::string_vie
             if (!DomainMatches(hostLower, domain)) {
                 return;  // a site may not set cookies for other sites
             }
-            if (domain.find('.') == std::string::npos) {
-                // A bare top-level domain ("com") would reach every site under it; only a
-                // host of that very name (say "localhost") keeps the cookie, for itself.
+            if (IsPublicSuffix(domain)) {
+                // A cookie for "com" or "co.uk" would reach every site under it; only a host
+                // of that very name (say "localhost") keeps the cookie, for itself.
                 if (domain != hostLower) {
                     return;
                 }

@@ -10,7 +10,8 @@ constexpr std::time_t kNow = 1'700'000'000;  // 2023-11-14
 
 struct CookieCase {
     const char* name;
-    std::vector<std::string> setCookies;  // Set-Cookie values, answered for site.org/2010/x.html
+    std::vector<std::string> setCookies;  // Set-Cookie values, answered for /2010/x.html ...
+    std::string setHost = "site.org";     // ... on this host
     std::string host;                     // the later request
     std::string path;
     std::string expected;  // its Cookie line
@@ -163,6 +164,55 @@ const CookieCase kCookieCases[] = {
      .host = "other.org",
      .path = "/",
      .expected = ""},
+    // Domains under which unrelated sites live come from the public-suffix list.
+    {.name = "PublicSuffixRefused",
+     .setCookies = {"a=1; Path=/; Domain=co.uk"},
+     .setHost = "shop.co.uk",
+     .host = "bank.co.uk",
+     .path = "/",
+     .expected = ""},
+    {.name = "PublicSuffixRefusedForItsSetterToo",
+     .setCookies = {"a=1; Path=/; Domain=.CO.UK", "b=2; Path=/"},
+     .setHost = "shop.co.uk",
+     .host = "shop.co.uk",
+     .path = "/",
+     .expected = "b=2"},
+    {.name = "DomainUnderAPublicSuffixCoversItsSubdomains",
+     .setCookies = {"a=1; Path=/; Domain=example.co.uk"},
+     .setHost = "shop.example.co.uk",
+     .host = "www.example.co.uk",
+     .path = "/",
+     .expected = "a=1"},
+    {.name = "HostingSuffixRefused",
+     .setCookies = {"a=1; Path=/; Domain=github.io"},
+     .setHost = "shop.github.io",
+     .host = "bank.github.io",
+     .path = "/",
+     .expected = ""},
+    {.name = "PlainHostKeepsItsDomainForItself",
+     .setCookies = {"a=1; Path=/; Domain=intranet"},
+     .setHost = "intranet",
+     .host = "intranet",
+     .path = "/",
+     .expected = "a=1"},
+    {.name = "PlainHostDomainNotForOthers",
+     .setCookies = {"a=1; Path=/; Domain=intranet"},
+     .setHost = "intranet",
+     .host = "www.intranet",
+     .path = "/",
+     .expected = ""},
+    {.name = "IpAddressAsItsOwnDomain",
+     .setCookies = {"a=1; Path=/; Domain=127.0.0.1"},
+     .setHost = "127.0.0.1",
+     .host = "127.0.0.1",
+     .path = "/",
+     .expected = "a=1"},
+    {.name = "IpAddressDomainNotForOtherAddresses",
+     .setCookies = {"a=1; Path=/; Domain=0.0.1", "b=2; Path=/; Domain=127.0.0.1"},
+     .setHost = "127.0.0.1",
+     .host = "10.0.0.1",
+     .path = "/",
+     .expected = ""},
     {.name = "NoEqualsSignIgnored",
      .setCookies = {"lonely", "b=2; Path=/"},
      .host = "site.org",
@@ -201,7 +251,7 @@ TEST_P(CookieCases, CookieLine) {
     const CookieCase& c = GetParam();
     CookieStore store;
     for (const std::string& value : c.setCookies) {
-        store.Store(value, false, "site.org", "/2010/x.html", kNow);
+        store.Store(value, false, c.setHost, "/2010/x.html", kNow);
     }
     EXPECT_EQ(store.HeaderFor(c.host, c.path, kNow), c.expected);
 }
