@@ -45,6 +45,12 @@ std::string Session::CatalogueAddress() const {
     return siteRoot_ + kCataloguePath;
 }
 
+std::span<const TSourceSingle> Session::Entries() const {
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::max(sourceCount_, 0)), sources_.size());
+    return std::span(sources_).first(count);
+}
+
 int Session::EntryIndex(Side side) const {
     return vr::EntryIndex(Row(side).items, Row(side).text);
 }
@@ -199,8 +205,7 @@ MatchFigures Session::FiguresOf(const MatchOutcome& outcome) const {
 }
 
 OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
-    const std::size_t count =
-        std::min(static_cast<std::size_t>(std::max(sourceCount_, 0)), sources_.size());
+    const std::size_t count = Entries().size();
     if (count < 2) {
         throw NothingToCompare();
     }
