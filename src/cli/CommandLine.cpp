@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,14 @@ namespace {
 
 // --- the commands ---
 
-// A path option's value as the bytes the shell gave (checked when the line was parsed).
+// A path option's value as the bytes the shell gave. ParseCommandLine has refused a value
+// that names no path; one that slipped past it must not quietly become the current folder.
 fs::path PathOf(const QString& value) {
-    return ArgumentPath(value).value_or(fs::path());
+    std::optional<fs::path> path = ArgumentPath(value);
+    if (!path) {
+        throw std::invalid_argument("\"" + ArgumentText(value) + "\" is no path a file can have");
+    }
+    return std::move(*path);
 }
 
 // What names the result files of a list from a file: the file's name without its folder. A

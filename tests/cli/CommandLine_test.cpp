@@ -700,6 +700,17 @@ TEST(ArgumentBytes, PathsKeepTheirBytesAndTextGetsReplacements) {
     }
 }
 
+TEST_F(RunCommandTest, AnUnnameablePathIsNeverAnotherFolder) {
+    std::ofstream(folder.path() / "in1.txt", std::ios::binary) << W("1. Коваль Іван 195\r\n");
+    std::ostringstream parseOut, parseErr;
+    Invocation invocation = ParseCommandLine(
+        Arguments({"match", "--file1", "in1.txt", "--file2", "in1.txt"}), parseOut, parseErr);
+    invocation.outputDir = QStringLiteral("out") + QChar(0xD800);  // set past the parser
+    EXPECT_EQ(RunCommand(invocation, out, err, pages.Source()), kExitFailure);
+    EXPECT_EQ(err.str(), "\"out\uFFFD\" is no path a file can have.\n");
+    EXPECT_EQ(test::Entries(folder.path()), std::vector<std::string>{"in1.txt"});
+}
+
 TEST(ParseCommandLine, APathNoFileCanHaveIsAUsageError) {
     for (const char* option : {"--file1", "--output-dir", "--csv"}) {
         QStringList arguments = {
