@@ -145,16 +145,15 @@ enum OptionBit : unsigned {
 struct OptionSpec {
     OptionBit bit;
     const char* name;
-    const char* valueName;  // nullptr: a switch
-    bool path;              // the value names a file or folder
+    const char* valueName;  // nullptr: a switch; every value names a file or folder
 };
 
 constexpr OptionSpec kOptions[] = {
-    {.bit = kJson, .name = "json", .valueName = nullptr, .path = false},
-    {.bit = kFile1, .name = "file1", .valueName = "PATH", .path = true},
-    {.bit = kFile2, .name = "file2", .valueName = "PATH", .path = true},
-    {.bit = kOutputDir, .name = "output-dir", .valueName = "DIR", .path = true},
-    {.bit = kCsv, .name = "csv", .valueName = "FILE", .path = true},
+    {.bit = kJson, .name = "json", .valueName = nullptr},
+    {.bit = kFile1, .name = "file1", .valueName = "PATH"},
+    {.bit = kFile2, .name = "file2", .valueName = "PATH"},
+    {.bit = kOutputDir, .name = "output-dir", .valueName = "DIR"},
+    {.bit = kCsv, .name = "csv", .valueName = "FILE"},
 };
 
 enum class Operands {
@@ -417,7 +416,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
         if (value.isEmpty()) {
             return UsageError(err, QStringLiteral("--%1 needs a non-empty value").arg(name));
         }
-        if (option.path && !ArgumentPath(value)) {
+        if (!ArgumentPath(value)) {
             return UsageError(
                 err, QStringLiteral("--%1 \"%2\" is no path a file can have").arg(name, value));
         }
