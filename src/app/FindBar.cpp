@@ -7,17 +7,15 @@
 
 #include "session/FiguresText.h"
 #include "session/FindMe.h"
-#include "text/Cp1251.h"
+#include "text/TypedText.h"
 
 namespace vr {
 
 namespace {
 
-// The field holds Unicode; the panes Windows-1251, which lacks ʼ (U+02BC): it is taken as '.
+// The field holds Unicode; the panes Windows-1251 (ʼ taken as ', as on the command line).
 std::string NameOf(const QString& text) {
-    QString name = text;
-    name.replace(QChar(0x02BC), QLatin1Char('\''));
-    return Utf16ToCp1251(name.toStdU16String());
+    return NameToCp1251(text.toStdString());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "session/Choosers.h"
 #include "text/CharCase.h"
 #include "text/Cp1251.h"
+#include "text/TypedText.h"
 
 namespace vr {
 
@@ -52,7 +53,7 @@ class Cp1251Validator : public QValidator {
                 cp = QChar::surrogateToUcs4(input.at(i), input.at(i + 1));
                 units = 2;
             }
-            if (UnicodeToCp1251(cp)) {
+            if (FitsCp1251(cp)) {
                 kept.append(input.mid(i, units));
             } else {
                 dropped = true;

@@ -11,8 +11,10 @@
 #include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
 #include "app/Translations.h"
+#include "cli/ArgumentBytes.h"
 #include "cli/CommandLine.h"
 #include "cli/SiteRootOption.h"
+#include "cli/StandardStreams.h"
 
 namespace {
 
@@ -24,12 +26,15 @@ void NameTheProgram() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    vr::GuardStandardStreams();
+    // Taken before Qt sees them: paths keep the bytes the shell gave.
+    const QStringList arguments = vr::ArgumentsFromArgv(argc, argv);
     vr::Invocation invocation;
     {
         // No GUI object yet: --help, mistakes and the commands need no display.
         QCoreApplication core(argc, argv);
         NameTheProgram();
-        invocation = vr::ParseCommandLine(QCoreApplication::arguments(), std::cout, std::cerr);
+        invocation = vr::ParseCommandLine(arguments, std::cout, std::cerr);
         if (invocation.kind == vr::Invocation::Kind::Done) {
             return invocation.status;
         }

@@ -2,26 +2,28 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "cli/ArgumentBytes.h"
+#include "cli/CommandOutput.h"
 #include "cli/SiteRootOption.h"
+#include "cli/StandardStreams.h"
 #include "session/FailureText.h"
 #include "session/FindMe.h"
 #include "session/OverlapCsv.h"
 #include "session/Session.h"
 #include "text/Cp1251.h"
 #include "text/FileIO.h"
+#include "text/TerminalText.h"
+#include "text/TypedText.h"
 
 namespace vr {
 
@@ -29,105 +31,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kCatalogue = QStringLiteral("catalogue");
-const QString kMatch = QStringLiteral("match");
-const QString kFind = QStringLiteral("find");
-const QString kOverlap = QStringLiteral("overlap");
+// --- the commands ---
 
-// A name to find, in Windows-1251: the modifier letter apostrophe, which the code page
-// lacks, is the same apostrophe as '.
-std::string NameOperand(const QString& text) {
-    QString name = text;
-    name.replace(QChar(0x02BC), QChar(u'\''));
-    return Utf16ToCp1251(name.toStdU16String());
-}
-
-std::string Utf8(const QString& text) {
-    return text.toStdString();
-}
-
-QString FromCp1251(std::string_view text) {
-    return QString::fromStdU16String(Cp1251ToUtf16(text));
-}
-
-QString FromPath(const fs::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
-
-fs::path ToPath(const QString& text) {
-    return fs::path(QFile::encodeName(text).toStdString());
-}
-
-Invocation Done(int status) {
-    Invocation invocation;
-    invocation.kind = Invocation::Kind::Done;
-    invocation.status = status;
-    return invocation;
-}
-
-Invocation UsageError(std::ostream& err, const QString& message) {
-    err << "vrediteli: " << Utf8(message) << "\nTry \"vrediteli --help\".\n";
-    return Done(kExitUsage);
-}
-
-// The window toolkit's own options (-platform xcb, -display :1, ...) are left to it.
-void AddToolkitOptions(QCommandLineParser& parser) {
-    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display",
-                             "geometry", "qwindowgeometry", "title", "qwindowtitle", "icon",
-                             "qwindowicon", "style", "stylesheet", "session"}) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
+// A path option's value as the bytes the shell gave. ParseCommandLine has refused a value
+// that names no path; one that slipped past it must not quietly become the current folder.
+fs::path PathOf(const QString& value) {
+    std::optional<fs::path> path = ArgumentPath(value);
+    if (!path) {
+        throw std::invalid_argument("\"" + ArgumentText(value) + "\" is no path a file can have");
     }
-    for (const char* name : {"reverse", "nograb", "dograb", "sync", "widgetcount"}) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
+    return std::move(*path);
 }
 
-// --- catalogue ---
-
-void PrintCatalogue(const Session& session, bool json, std::ostream& out) {
-    const std::size_t count = static_cast<std::size_t>(std::max(session.SourceCount(), 0));
-    const TSource& sources = session.Sources();
-    if (json) {
-        QJsonArray entries;
-        for (std::size_t i = 0; i < count && i < sources.size(); ++i) {
-            const TSourceSingle& entry = sources[i];
-            entries.append(QJsonObject{{QStringLiteral("index"), static_cast<qint64>(i)},
-                                       {QStringLiteral("title"), FromCp1251(entry.Title)},
-                                       {QStringLiteral("total"), entry.Total},
-                                       {QStringLiteral("budget"), entry.Budget},
-                                       {QStringLiteral("url"), FromCp1251(entry.Url)}});
-        }
-        out << QJsonDocument(entries).toJson(QJsonDocument::Indented).toStdString();
-        return;
-    }
-    qsizetype titleWidth = 5;
-    for (std::size_t i = 0; i < count && i < sources.size(); ++i) {
-        titleWidth = std::max(titleWidth, FromCp1251(sources[i].Title).size());
-    }
-    const auto row = [&](const QString& index, const QString& total, const QString& budget,
-                         const QString& title, const QString& url) {
-        out << Utf8(QStringLiteral("%1  %2  %3  %4  %5")
-                        .arg(index, 5)
-                        .arg(total, 6)
-                        .arg(budget, 6)
-                        .arg(title, -static_cast<int>(titleWidth))
-                        .arg(url))
-            << '\n';
-    };
-    row(QStringLiteral("index"), QStringLiteral("total"), QStringLiteral("budget"),
-        QStringLiteral("title"), QStringLiteral("url"));
-    for (std::size_t i = 0; i < count && i < sources.size(); ++i) {
-        const TSourceSingle& entry = sources[i];
-        row(QString::number(i), QString::number(entry.Total), QString::number(entry.Budget),
-            FromCp1251(entry.Title), FromCp1251(entry.Url));
-    }
+// What names the result files of a list from a file: the file's name without its folder. A
+// name that is no UTF-8 is taken to be in the program's own code page already.
+std::string FileListName(const fs::path& file) {
+    const std::string name = file.filename().native();
+    return IsValidUtf8(name) ? Utf8ToCp1251(name) : name;
 }
-
-// --- match ---
 
 // Where one list comes from: a text file, or an operand (a title or a page address).
 struct ListSource {
@@ -135,51 +56,6 @@ struct ListSource {
     std::string operand;  // Windows-1251
     std::string name;     // what the result names use, Windows-1251
 };
-
-QJsonValue Optional(const std::optional<std::int32_t>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonValue Optional(const std::optional<std::size_t>& value) {
-    return value ? QJsonValue(static_cast<qint64>(*value)) : QJsonValue(QJsonValue::Null);
-}
-
-void PrintMatch(const MatchFigures& figures, const ResultFiles& files, bool json,
-                std::ostream& out) {
-    if (json) {
-        const QJsonObject result{
-            {QStringLiteral("both"), static_cast<qint64>(figures.both)},
-            {QStringLiteral("only1"), static_cast<qint64>(figures.only1)},
-            {QStringLiteral("only2"), static_cast<qint64>(figures.only2)},
-            {QStringLiteral("files"), QJsonArray{FromPath(files.both), FromPath(files.onlyFirst),
-                                                 FromPath(files.onlySecond)}},
-            {QStringLiteral("budget1"), Optional(figures.budget1)},
-            {QStringLiteral("budget2"), Optional(figures.budget2)},
-            {QStringLiteral("shared_in_budget1"), Optional(figures.sharedInBudget1)},
-            {QStringLiteral("shared_in_budget2"), Optional(figures.sharedInBudget2)}};
-        out << QJsonDocument(result).toJson(QJsonDocument::Indented).toStdString();
-        return;
-    }
-    const auto line = [&out](const char* what, std::size_t count, const fs::path& file) {
-        out << Utf8(QStringLiteral("%1 %2  %3")
-                        .arg(QString::fromLatin1(what), -15)
-                        .arg(count, 7)
-                        .arg(FromPath(file)))
-            << '\n';
-    };
-    line("in both lists:", figures.both, files.both);
-    line("only in list 1:", figures.only1, files.onlyFirst);
-    line("only in list 2:", figures.only2, files.onlySecond);
-    const auto budget = [&out](int list, const std::optional<std::int32_t>& places,
-                               const std::optional<std::size_t>& shared) {
-        if (places && shared) {
-            out << "budget of list " << list << ": " << *places << " places, " << *shared
-                << " of them held by applicants also on list " << 3 - list << '\n';
-        }
-    };
-    budget(1, figures.budget1, figures.sharedInBudget1);
-    budget(2, figures.budget2, figures.sharedInBudget2);
-}
 
 // Fills the two list panes as the command line names them: --file1/--file2 or the operands
 // from `next` on. Returns the texts the result names are made of.
@@ -189,10 +65,10 @@ std::pair<std::string, std::string> LoadLists(const Invocation& invocation, qsiz
     for (const QString& file : {invocation.file1, invocation.file2}) {
         ListSource list;
         if (!file.isEmpty()) {
-            list.file = ToPath(file);
-            list.name = Utf8ToCp1251(FromPath(list.file->filename()).toStdString());
+            list.file = PathOf(file);
+            list.name = FileListName(*list.file);
         } else {
-            list.operand = Utf16ToCp1251(invocation.operands.at(next++).toStdU16String());
+            list.operand = Utf8ToCp1251(ArgumentText(invocation.operands.at(next++)));
             list.name = list.operand;
         }
         lists.push_back(std::move(list));
@@ -215,140 +91,204 @@ std::pair<std::string, std::string> LoadLists(const Invocation& invocation, qsiz
     return {lists[0].name, lists[1].name};
 }
 
-int RunMatch(const Invocation& invocation, Session& session, std::ostream& out) {
+int RunCatalogue(const Invocation& invocation, Session& session, std::ostream& out,
+                 std::ostream& /*err*/) {
+    session.StartUp();
+    PrintCatalogue(session.Entries(), invocation.json, out);
+    return kExitDone;
+}
+
+int RunMatch(const Invocation& invocation, Session& session, std::ostream& out,
+             std::ostream& /*err*/) {
     const auto [first, second] = LoadLists(invocation, 0, session);
-    const MatchOutcome outcome = session.MatchLists(first, second, ToPath(invocation.outputDir));
+    const MatchOutcome outcome = session.MatchLists(first, second, PathOf(invocation.outputDir));
     PrintMatch(session.FiguresOf(outcome), outcome.files, invocation.json, out);
     return kExitDone;
 }
 
-QJsonValue StandingJson(const std::optional<Standing>& standing) {
-    if (!standing) {
-        return QJsonValue(QJsonValue::Null);
-    }
-    return QJsonObject{
-        {QStringLiteral("place"), static_cast<qint64>(standing->place)},
-        {QStringLiteral("lines"), static_cast<qint64>(standing->lines)},
-        {QStringLiteral("above_on_other"), static_cast<qint64>(standing->aboveOnOther)},
-        {QStringLiteral("place_if_they_leave"), static_cast<qint64>(standing->placeIfTheyLeave)}};
-}
-
-int RunFind(const Invocation& invocation, Session& session, std::ostream& out) {
-    const std::string name = NameOperand(invocation.operands.at(0));
+int RunFind(const Invocation& invocation, Session& session, std::ostream& out,
+            std::ostream& /*err*/) {
+    const std::string name = NameToCp1251(ArgumentText(invocation.operands.at(0)));
     LoadLists(invocation, 1, session);
     const PaneSet& panes = session.Panes();
-    const FindResult found = FindApplicant(panes.list1, panes.list2, name);
-    if (invocation.json) {
-        const QJsonObject result{{QStringLiteral("matches1"), static_cast<qint64>(found.matches1)},
-                                 {QStringLiteral("matches2"), static_cast<qint64>(found.matches2)},
-                                 {QStringLiteral("list1"), StandingJson(found.list1)},
-                                 {QStringLiteral("list2"), StandingJson(found.list2)}};
-        out << QJsonDocument(result).toJson(QJsonDocument::Indented).toStdString();
-        return kExitDone;
-    }
-    const auto say = [&out](int list, std::size_t matches, const std::optional<Standing>& at) {
-        out << "list " << list << ": ";
-        if (!at) {
-            out << "not on the list\n";
-            return;
-        }
-        out << matches << (matches == 1 ? " match" : " matches") << "; the first at place "
-            << at->place << " of " << at->lines << "; " << at->aboveOnOther
-            << " above it also on list " << 3 - list << "; place " << at->placeIfTheyLeave
-            << " if they all go there\n";
-    };
-    say(1, found.matches1, found.list1);
-    say(2, found.matches2, found.list2);
+    PrintFind(FindApplicant(panes.list1, panes.list2, name), invocation.json, out);
     return kExitDone;
-}
-
-// --- overlap ---
-
-QJsonArray JsonRow(const std::vector<std::size_t>& values) {
-    QJsonArray row;
-    for (const std::size_t value : values) {
-        row.append(static_cast<qint64>(value));
-    }
-    return row;
-}
-
-void PrintOverlap(const OverlapMap& map, bool json, std::ostream& out) {
-    if (json) {
-        QJsonArray titles, total, budget, failed, errors, shared, sharedInBudget;
-        for (std::size_t i = 0; i < map.titles.size(); ++i) {
-            titles.append(FromCp1251(map.titles[i]));
-            total.append(map.places[i].total);
-            budget.append(map.places[i].budget);
-            shared.append(JsonRow(map.shared[i]));
-            sharedInBudget.append(JsonRow(map.sharedInBudget[i]));
-        }
-        for (const ListFailure& failure : map.failed) {
-            failed.append(FromCp1251(failure.title));
-            errors.append(
-                QJsonObject{{QStringLiteral("title"), FromCp1251(failure.title)},
-                            {QStringLiteral("message"), QString::fromStdString(failure.message)}});
-        }
-        const QJsonObject result{{QStringLiteral("titles"), titles},
-                                 {QStringLiteral("sizes"), JsonRow(map.sizes)},
-                                 {QStringLiteral("total"), total},
-                                 {QStringLiteral("budget"), budget},
-                                 {QStringLiteral("failed"), failed},
-                                 {QStringLiteral("errors"), errors},
-                                 {QStringLiteral("shared"), shared},
-                                 {QStringLiteral("shared_in_budget"), sharedInBudget}};
-        out << QJsonDocument(result).toJson(QJsonDocument::Indented).toStdString();
-        return;
-    }
-    // The specialties by catalogue index, then the matrix under the same indexes.
-    const auto row = [&](const QString& index, const QString& size, const QString& total,
-                         const QString& budget, const QString& title) {
-        out << Utf8(QStringLiteral("%1  %2  %3  %4  %5")
-                        .arg(index, 5)
-                        .arg(size, 6)
-                        .arg(total, 6)
-                        .arg(budget, 6)
-                        .arg(title))
-            << '\n';
-    };
-    row(QStringLiteral("index"), QStringLiteral("size"), QStringLiteral("total"),
-        QStringLiteral("budget"), QStringLiteral("title"));
-    for (std::size_t i = 0; i < map.titles.size(); ++i) {
-        row(QString::number(map.entries[i]), QString::number(map.sizes[i]),
-            QString::number(map.places[i].total), QString::number(map.places[i].budget),
-            FromCp1251(map.titles[i]));
-    }
-    for (const ListFailure& failure : map.failed) {
-        row(QString::number(failure.entry), QStringLiteral("-"), QString(), QString(),
-            FromCp1251(failure.title) + QStringLiteral(" (failed)"));
-    }
-    out << "\nshared (lines of the row's list found in the column's list):\n";
-    out << Utf8(QStringLiteral("%1").arg(QStringLiteral("index"), 5));
-    for (const std::size_t entry : map.entries) {
-        out << Utf8(QStringLiteral(" %1").arg(entry, 6));
-    }
-    out << '\n';
-    for (std::size_t i = 0; i < map.titles.size(); ++i) {
-        out << Utf8(QStringLiteral("%1").arg(map.entries[i], 5));
-        for (const std::size_t count : map.shared[i]) {
-            out << Utf8(QStringLiteral(" %1").arg(count, 6));
-        }
-        out << '\n';
-    }
 }
 
 int RunOverlap(const Invocation& invocation, Session& session, std::ostream& out,
                std::ostream& err) {
     session.StartUp();
     const OverlapMap map = session.OverlapOfAll({});
-    PrintOverlap(map, invocation.json, out);
+    // The file first: a reader of the printout that goes away early must not cost the file.
     if (!invocation.csvFile.isEmpty()) {
-        WriteWholeFileAtomic(ToPath(invocation.csvFile), PairsCsv(map));
+        WriteWholeFileAtomic(PathOf(invocation.csvFile), PairsCsv(map));
     }
-    out.flush();
+    PrintOverlap(map, invocation.json, out);
+    FlushOrThrow(out);
     for (const ListFailure& failure : map.failed) {
-        err << Cp1251ToUtf8(failure.title) << ": " << failure.message << '\n';
+        err << PrintableText(Cp1251ToUtf8(failure.title) + ": " + failure.message) << '\n';
     }
     return map.failed.empty() ? kExitDone : kExitFailure;
+}
+
+// --- the command line: one table of commands, their options and their operands ---
+
+// The commands' options, in the order their checks report them.
+enum OptionBit : unsigned {
+    kJson = 1u << 0,
+    kFile1 = 1u << 1,
+    kFile2 = 1u << 2,
+    kOutputDir = 1u << 3,
+    kCsv = 1u << 4,
+};
+
+struct OptionSpec {
+    OptionBit bit;
+    const char* name;
+    const char* valueName;  // nullptr: a switch; every value names a file or folder
+};
+
+constexpr OptionSpec kOptions[] = {
+    {.bit = kJson, .name = "json", .valueName = nullptr},
+    {.bit = kFile1, .name = "file1", .valueName = "PATH"},
+    {.bit = kFile2, .name = "file2", .valueName = "PATH"},
+    {.bit = kOutputDir, .name = "output-dir", .valueName = "DIR"},
+    {.bit = kCsv, .name = "csv", .valueName = "FILE"},
+};
+
+enum class Operands {
+    None,          // nothing after the command word
+    Lists,         // list 1 and list 2, each unless --file1 / --file2 gives it
+    NameAndLists,  // a name to find, then the lists
+};
+
+using Runner = int (*)(const Invocation&, Session&, std::ostream& out, std::ostream& err);
+
+struct CommandSpec {
+    const char* name;
+    unsigned options;  // OptionBits
+    Operands operands;
+    Runner run;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {.name = "catalogue", .options = kJson, .operands = Operands::None, .run = RunCatalogue},
+    {.name = "match",
+     .options = kJson | kFile1 | kFile2 | kOutputDir,
+     .operands = Operands::Lists,
+     .run = RunMatch},
+    {.name = "find",
+     .options = kJson | kFile1 | kFile2,
+     .operands = Operands::NameAndLists,
+     .run = RunFind},
+    {.name = "overlap", .options = kJson | kCsv, .operands = Operands::None, .run = RunOverlap},
+};
+
+const CommandSpec* FindCommand(const QString& name) {
+    const auto* spec = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&name](const CommandSpec& c) { return name == c.name; });
+    return spec == std::end(kCommands) ? nullptr : spec;
+}
+
+// "catalogue, match, find, overlap", or with `lastJoint` " and " before the last.
+QString CommandNames(const char* lastJoint) {
+    QString names;
+    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+        if (i > 0) {
+            names += QString::fromLatin1(i + 1 == std::size(kCommands) ? lastJoint : ", ");
+        }
+        names += QString::fromLatin1(kCommands[i].name);
+    }
+    return names;
+}
+
+QString& ValueField(Invocation& invocation, OptionBit bit) {
+    switch (bit) {
+        case kFile1:
+            return invocation.file1;
+        case kFile2:
+            return invocation.file2;
+        case kOutputDir:
+            return invocation.outputDir;
+        default:
+            return invocation.csvFile;
+    }
+}
+
+Invocation Done(int status) {
+    Invocation invocation;
+    invocation.kind = Invocation::Kind::Done;
+    invocation.status = status;
+    return invocation;
+}
+
+Invocation UsageError(std::ostream& err, const QString& message) {
+    err << "vrediteli: " << PrintableText(message.toStdString()) << "\nTry \"vrediteli --help\".\n";
+    return Done(kExitUsage);
+}
+
+// Help and version: done, unless the text was lost on its way out.
+Invocation Printed(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        err << FailureText(kStreamWriteError) << '\n';
+        return Done(kExitFailure);
+    }
+    return Done(kExitDone);
+}
+
+// The window toolkit's own options (-platform xcb, -display :1, ...) are left to it.
+void AddToolkitOptions(QCommandLineParser& parser) {
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display",
+                             "geometry", "qwindowgeometry", "title", "qwindowtitle", "icon",
+                             "qwindowicon", "style", "stylesheet", "session"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "nograb", "dograb", "sync", "widgetcount"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+// Why the command's operands do not fit its row of the table; nothing when they do.
+std::optional<QString> OperandsError(const CommandSpec& spec, const Invocation& invocation) {
+    const QString command = invocation.command;
+    const QStringList& operands = invocation.operands;
+    if (spec.operands == Operands::None) {
+        if (!operands.isEmpty()) {
+            return QStringLiteral("%1 takes no operand (\"%2\")")
+                .arg(command, operands.constFirst());
+        }
+        return std::nullopt;
+    }
+    const bool find = spec.operands == Operands::NameAndLists;
+    const qsizetype lists =
+        (invocation.file1.isEmpty() ? 1 : 0) + (invocation.file2.isEmpty() ? 1 : 0);
+    const qsizetype needed = lists + (find ? 1 : 0);
+    const QString listsNeeded = QStringLiteral(
+        "two lists: list 1 (--file1 PATH or a title or address) and list 2 (--file2 PATH or a "
+        "title or address)");
+    if (operands.size() < needed) {
+        return find ? QStringLiteral("find needs a name and ") + listsNeeded
+                    : QStringLiteral("match needs ") + listsNeeded;
+    }
+    if (operands.size() > needed) {
+        return QStringLiteral("%1: one list too many (\"%2\")").arg(command, operands.at(needed));
+    }
+    if (find && NormalizedForFind(NameToCp1251(ArgumentText(operands.constFirst()))).empty()) {
+        return QStringLiteral("find: the name is empty");
+    }
+    for (qsizetype i = 0; i < operands.size(); ++i) {
+        const std::string text = ArgumentText(operands.at(i));
+        if (find && i == 0 ? !NameFitsCp1251(text) : !FitsCp1251(text)) {
+            return QStringLiteral("\"%1\" holds a character that Windows-1251 cannot hold")
+                .arg(operands.at(i));
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -430,25 +370,24 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption siteRoot(QStringLiteral("site-root"), QString(), QStringLiteral("URL"),
                                       QString::fromLatin1(kDefaultSiteRoot));
-    const QCommandLineOption json(QStringLiteral("json"), QString());
-    const QCommandLineOption file1(QStringLiteral("file1"), QString(), QStringLiteral("PATH"));
-    const QCommandLineOption file2(QStringLiteral("file2"), QString(), QStringLiteral("PATH"));
-    const QCommandLineOption outputDir(QStringLiteral("output-dir"), QString(),
-                                       QStringLiteral("DIR"));
-    const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({help, version, siteRoot, json, file1, file2, outputDir, csv});
+    parser.addOptions({help, version, siteRoot});
+    for (const OptionSpec& option : kOptions) {
+        parser.addOption(QCommandLineOption(
+            QString::fromLatin1(option.name), QString(),
+            option.valueName != nullptr ? QString::fromLatin1(option.valueName) : QString()));
+    }
     AddToolkitOptions(parser);
 
     if (!parser.parse(arguments)) {
         return UsageError(err, parser.errorText());
     }
     if (parser.isSet(help)) {
-        out << Utf8(HelpText());
-        return Done(kExitDone);
+        out << HelpText().toStdString();
+        return Printed(out, err);
     }
     if (parser.isSet(version)) {
         out << "vrediteli " << VR_VERSION << '\n';
-        return Done(kExitDone);
+        return Printed(out, err);
     }
 
     Invocation invocation;
@@ -459,29 +398,38 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
                                               "http://host[:port]")
                                    .arg(rootValue));
     }
-    invocation.siteRoot = Utf8(*root);
+    invocation.siteRoot = root->toStdString();
     invocation.siteRootGiven = parser.isSet(siteRoot);
-    invocation.json = parser.isSet(json);
-    invocation.file1 = parser.value(file1);
-    invocation.file2 = parser.value(file2);
-    invocation.outputDir = parser.value(outputDir);
-    invocation.csvFile = parser.value(csv);
-    for (const QCommandLineOption* option : {&file1, &file2, &outputDir, &csv}) {
-        if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
-            return UsageError(
-                err,
-                QStringLiteral("--%1 needs a non-empty value").arg(option->names().constFirst()));
+
+    unsigned given = 0;
+    for (const OptionSpec& option : kOptions) {
+        const QString name = QString::fromLatin1(option.name);
+        if (!parser.isSet(name)) {
+            continue;
         }
+        given |= option.bit;
+        if (option.valueName == nullptr) {
+            invocation.json = true;
+            continue;
+        }
+        const QString value = parser.value(name);
+        if (value.isEmpty()) {
+            return UsageError(err, QStringLiteral("--%1 needs a non-empty value").arg(name));
+        }
+        if (!ArgumentPath(value)) {
+            return UsageError(
+                err, QStringLiteral("--%1 \"%2\" is no path a file can have").arg(name, value));
+        }
+        ValueField(invocation, option.bit) = value;
     }
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        for (const QCommandLineOption* option : {&json, &file1, &file2, &outputDir, &csv}) {
-            if (parser.isSet(*option)) {
-                return UsageError(
-                    err,
-                    QStringLiteral("--%1 goes with a command (catalogue, match, find, overlap)")
-                        .arg(option->names().constFirst()));
+        for (const OptionSpec& option : kOptions) {
+            if ((given & option.bit) != 0) {
+                return UsageError(err,
+                                  QStringLiteral("--%1 goes with a command (%2)")
+                                      .arg(QString::fromLatin1(option.name), CommandNames(", ")));
             }
         }
         return invocation;
@@ -490,85 +438,40 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     invocation.kind = Invocation::Kind::Command;
     invocation.command = positional.takeFirst();
     invocation.operands = positional;
-    if (invocation.command == kCatalogue || invocation.command == kOverlap) {
-        const bool catalogue = invocation.command == kCatalogue;
-        for (const QCommandLineOption* option : {&file1, &file2, &outputDir, &csv}) {
-            if (parser.isSet(*option) && (catalogue || option != &csv)) {
-                return UsageError(err, QStringLiteral("--%1 is not an option of %2")
-                                           .arg(option->names().constFirst(), invocation.command));
-            }
-        }
-        if (!invocation.operands.isEmpty()) {
-            return UsageError(err, QStringLiteral("%1 takes no operand (\"%2\")")
-                                       .arg(invocation.command, invocation.operands.constFirst()));
-        }
-        return invocation;
+    const CommandSpec* command = FindCommand(invocation.command);
+    if (command == nullptr) {
+        return UsageError(err, QStringLiteral("unknown command \"%1\" (the commands are %2)")
+                                   .arg(invocation.command, CommandNames(" and ")));
     }
-    if (invocation.command == kMatch || invocation.command == kFind) {
-        const bool find = invocation.command == kFind;
-        if (find && parser.isSet(outputDir)) {
-            return UsageError(err, QStringLiteral("--output-dir is not an option of find"));
+    for (const OptionSpec& option : kOptions) {
+        if ((given & option.bit) != 0 && (command->options & option.bit) == 0) {
+            return UsageError(err, QStringLiteral("--%1 is not an option of %2")
+                                       .arg(QString::fromLatin1(option.name), invocation.command));
         }
-        if (parser.isSet(csv)) {
-            return UsageError(
-                err, QStringLiteral("--csv is not an option of %1").arg(invocation.command));
-        }
-        const qsizetype lists = (parser.isSet(file1) ? 0 : 1) + (parser.isSet(file2) ? 0 : 1);
-        const qsizetype needed = lists + (find ? 1 : 0);
-        const QString listsNeeded = QStringLiteral(
-            "two lists: list 1 (--file1 PATH or a title or address) and list 2 (--file2 PATH or a "
-            "title or address)");
-        if (invocation.operands.size() < needed) {
-            return UsageError(err, find ? QStringLiteral("find needs a name and ") + listsNeeded
-                                        : QStringLiteral("match needs ") + listsNeeded);
-        }
-        if (invocation.operands.size() > needed) {
-            return UsageError(err, QStringLiteral("%1: one list too many (\"%2\")")
-                                       .arg(invocation.command, invocation.operands.at(needed)));
-        }
-        if (find && NormalizedForFind(NameOperand(invocation.operands.constFirst())).empty()) {
-            return UsageError(err, QStringLiteral("find: the name is empty"));
-        }
-        for (qsizetype i = 0; i < invocation.operands.size(); ++i) {
-            QString operand = invocation.operands.at(i);
-            if (find && i == 0) {
-                operand.replace(QChar(0x02BC), QChar(u'\''));
-            }
-            if (QString::fromStdU16String(Cp1251ToUtf16(Utf16ToCp1251(operand.toStdU16String()))) !=
-                operand) {
-                return UsageError(err, QStringLiteral("\"%1\" holds a character that "
-                                                      "Windows-1251 cannot hold")
-                                           .arg(invocation.operands.at(i)));
-            }
-        }
-        return invocation;
     }
-    return UsageError(err, QStringLiteral("unknown command \"%1\" (the commands are catalogue, "
-                                          "match, find and overlap)")
-                               .arg(invocation.command));
+    if (const std::optional<QString> error = OperandsError(*command, invocation)) {
+        return UsageError(err, *error);
+    }
+    return invocation;
 }
 
 int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& err,
                PageSource pageSource) {
+    const CommandSpec* command = FindCommand(invocation.command);
+    if (command == nullptr) {
+        UsageError(err, QStringLiteral("unknown command \"%1\"").arg(invocation.command));
+        return kExitUsage;
+    }
     Session session(invocation.siteRoot, std::move(pageSource));
     try {
-        if (invocation.command == kCatalogue) {
-            session.StartUp();
-            PrintCatalogue(session, invocation.json, out);
-            return kExitDone;
-        }
-        if (invocation.command == kFind) {
-            return RunFind(invocation, session, out);
-        }
-        if (invocation.command == kOverlap) {
-            return RunOverlap(invocation, session, out, err);
-        }
-        return RunMatch(invocation, session, out);
+        const int status = command->run(invocation, session, out, err);
+        FlushOrThrow(out);
+        return status;
     } catch (const std::bad_alloc&) {
         err << FailureText(kOutOfMemory) << '\n';
     } catch (const std::exception& e) {
         out.flush();
-        err << FailureText(e.what()) << '\n';
+        err << PrintableText(FailureText(e.what())) << '\n';
     } catch (...) {
         err << FailureText("Unexpected failure") << '\n';
     }

@@ -36,12 +36,16 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// Reads the arguments (the program name first). Help and version go to `out`, usage errors
-// to `err` as one line each.
+// Reads the arguments (the program name first; from ArgumentsFromArgv, so that paths keep
+// their bytes). Which options and operands each command takes is one table. Help and version
+// go to `out`, usage errors to `err` as one line each; help or version that cannot be written
+// is exit 1 with "Stream write error.".
 Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err);
 
 // Runs the command; its results go to `out`, a failure to `err` with the text the window
-// would show. Without a page source the session fetches through its own HTTP client.
+// would show (control characters replaced, as everything printed for a terminal). Output that
+// cannot be written in full is a failure: "Stream write error.". Without a page source the
+// session fetches through its own HTTP client.
 int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& err,
                PageSource pageSource = {});
 

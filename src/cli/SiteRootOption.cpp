@@ -1,28 +1,14 @@
 #include "cli/SiteRootOption.h"
 
-#include <QRegularExpression>
+#include "site/HttpAddress.h"
 
 namespace vr {
 
 std::optional<QString> ParseSiteRoot(const QString& value) {
-    QString root = value;
-    while (root.endsWith(u'/')) {
-        root.chop(1);
+    if (const std::optional<std::string> root = SiteRootOf(value.toStdString())) {
+        return QString::fromStdString(*root);
     }
-    // A host name or IPv4 address, or an IPv6 address in brackets; no user, path or query.
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^http://([A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?|\[[0-9A-Fa-f:.]+\])(?::([0-9]{1,5}))?$)"));
-    const QRegularExpressionMatch match = pattern.match(root);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    if (match.hasCaptured(2)) {
-        const int port = match.captured(2).toInt();
-        if (port < 1 || port > 65535) {
-            return std::nullopt;
-        }
-    }
-    return root;
+    return std::nullopt;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "import/FileImport.h"
 #include "session/ListLoading.h"
+#include "site/HttpAddress.h"
 #include "site/HttpClient.h"
 #include "text/Cp1251.h"
 
@@ -25,23 +26,7 @@ constexpr int kPreselectedItem2 = 30;
 }  // namespace
 
 bool IsPageAddress(std::string_view text) {
-    if (text.starts_with('/')) {
-        return true;
-    }
-    // A scheme: a letter, then letters, digits, "+", "-" or ".", then "://".
-    const std::size_t end = text.find("://");
-    if (end == std::string_view::npos || end == 0) {
-        return false;
-    }
-    for (std::size_t i = 0; i < end; ++i) {
-        const char c = text[i];
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!letter && !(i > 0 && other)) {
-            return false;
-        }
-    }
-    return true;
+    return text.starts_with('/') || HasScheme(text);
 }
 
 Session::Session(std::string siteRoot, PageSource pageSource)
@@ -58,6 +43,12 @@ Session::~Session() = default;
 
 std::string Session::CatalogueAddress() const {
     return siteRoot_ + kCataloguePath;
+}
+
+std::span<const TSourceSingle> Session::Entries() const {
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::max(sourceCount_, 0)), sources_.size());
+    return std::span(sources_).first(count);
 }
 
 int Session::EntryIndex(Side side) const {
@@ -220,8 +211,7 @@ MatchFigures Session::FiguresOf(const MatchOutcome& outcome) const {
 }
 
 OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
-    const std::size_t count =
-        std::min(static_cast<std::size_t>(std::max(sourceCount_, 0)), sources_.size());
+    const std::size_t count = Entries().size();
     if (count < 2) {
         throw NothingToCompare();
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,10 @@ class Session {
     const PaneSet& Panes() const { return panes_; }
     ListPane& List(Side side) { return side == Side::First ? panes_.list1 : panes_.list2; }
 
+    // The valid catalogue entries: the first SourceCount() of Sources(). A catalogue without
+    // rows leaves the count at 0 and the earlier entries in place, so only this view (and the
+    // selectors' filling rule, which reads both) may look at the table.
+    std::span<const TSourceSingle> Entries() const;
     const TSource& Sources() const { return sources_; }
     std::int32_t SourceCount() const { return sourceCount_; }
     const ChooserRow& Row(Side side) const { return rows_[Index(side)]; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "site/HttpText.h"
 
@@ -17,22 +18,116 @@ bool IsAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || IsAsciiAlpha(c);
 }
 
-// Host names go into the URL handed to libcurl and into the "Host" line, so only the
-// characters of DNS names and IP literals pass.
-bool IsValidHost(std::string_view host) {
-    if (host.empty()) {
-        return false;
-    }
-    if (host.front() == '[') {
-        if (host.size() < 3 || host.back() != ']') {
+bool IsAsciiDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Calls `piece` with each part of `text` between `separator`s (one empty part for "").
+template <typename Piece>
+bool AllPieces(std::string_view text, char separator, Piece piece) {
+    while (true) {
+        const size_t end = text.find(separator);
+        if (!piece(text.substr(0, end))) {
             return false;
         }
-        return std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
-        });
+        if (end == std::string_view::npos) {
+            return true;
+        }
+        text.remove_prefix(end + 1);
     }
-    return std::all_of(host.begin(), host.end(),
-                       [](char c) { return IsAsciiAlnum(c) || c == '-' || c == '.' || c == '_'; });
+}
+
+// "127.0.0.1": four decimal numbers 0-255, without leading zeros (which some readers take
+// as octal).
+bool IsIpv4Address(std::string_view text) {
+    int parts = 0;
+    const bool numbers = AllPieces(text, '.', [&parts](std::string_view part) {
+        ++parts;
+        if (!IsAsciiDigits(part) || part.size() > 3 || (part.size() > 1 && part.front() == '0')) {
+            return false;
+        }
+        int value = 0;
+        for (char c : part) {
+            value = value * 10 + (c - '0');
+        }
+        return value <= 255;
+    });
+    return numbers && parts == 4;
+}
+
+// Counts the 16-bit groups of one side of "::" ("" has none); a dotted IPv4 address may end
+// the last side and counts as two.
+bool CountIpv6Groups(std::string_view text, bool ipv4Tail, int& groups) {
+    groups = 0;
+    if (text.empty()) {
+        return true;
+    }
+    const size_t lastColon = text.rfind(':');
+    const std::string_view last =
+        lastColon == std::string_view::npos ? text : text.substr(lastColon + 1);
+    if (ipv4Tail && last.find('.') != std::string_view::npos) {
+        if (!IsIpv4Address(last)) {
+            return false;
+        }
+        groups = 2;
+        if (lastColon == std::string_view::npos) {
+            return true;
+        }
+        text = text.substr(0, lastColon);
+    }
+    return AllPieces(text, ':', [&groups](std::string_view group) {
+        ++groups;
+        return !group.empty() && group.size() <= 4 &&
+               std::all_of(group.begin(), group.end(),
+                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    });
+}
+
+// The IPv6address of RFC 3986: eight groups, or fewer with one "::"; no zone.
+bool IsIpv6Address(std::string_view text) {
+    const size_t gap = text.find("::");
+    int head = 0;
+    int tail = 0;
+    if (gap == std::string_view::npos) {
+        return CountIpv6Groups(text, true, head) && head == 8;
+    }
+    if (text.find("::", gap + 1) != std::string_view::npos) {
+        return false;
+    }
+    return CountIpv6Groups(text.substr(0, gap), false, head) &&
+           CountIpv6Groups(text.substr(gap + 2), true, tail) && head + tail <= 7;
+}
+
+// A DNS name: labels of 1-63 letters, digits, "-" and "_", none starting or ending with "-".
+// "_" is let through because libcurl and the resolver take it and intranet hosts use it. A
+// name whose last label is a number is an IPv4 address or nothing.
+bool IsHostName(std::string_view host) {
+    if (host.empty() || host.size() > 253) {
+        return false;
+    }
+    const bool labels = AllPieces(host, '.', [](std::string_view label) {
+        return !label.empty() && label.size() <= 63 && label.front() != '-' &&
+               label.back() != '-' && std::all_of(label.begin(), label.end(), [](char c) {
+                   return IsAsciiAlnum(c) || c == '-' || c == '_';
+               });
+    });
+    if (!labels) {
+        return false;
+    }
+    const size_t lastDot = host.rfind('.');
+    const std::string_view lastLabel =
+        lastDot == std::string_view::npos ? host : host.substr(lastDot + 1);
+    return !IsAsciiDigits(lastLabel) || IsIpv4Address(host);
+}
+
+// Host names go into the URL handed to libcurl and into the "Host" line, so only DNS names
+// and IP literals pass.
+bool IsValidHost(std::string_view host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        return IsIpv6Address(host.substr(1, host.size() - 2));
+    }
+    return IsHostName(host);
 }
 
 bool ParsePort(std::string_view text, int& port) {
@@ -68,6 +163,28 @@ size_t SchemeLength(std::string_view text) {
     return length;
 }
 
+// Splits "host[:port]" and checks both; the reason when they are no host and port.
+std::string ParseAuthority(std::string_view authority, std::string_view& host, int& port) {
+    if (authority.find('@') != std::string_view::npos) {
+        return "user names in addresses are not supported";
+    }
+    host = authority;
+    port = 80;
+    const size_t bracketEnd = authority.rfind(']');
+    const size_t colon = authority.rfind(':');
+    if (colon != std::string_view::npos &&
+        (bracketEnd == std::string_view::npos || colon > bracketEnd)) {
+        host = authority.substr(0, colon);
+        if (!ParsePort(authority.substr(colon + 1), port)) {
+            return "the address has no valid port";
+        }
+    }
+    if (!IsValidHost(host)) {
+        return "the address has no valid host name";
+    }
+    return {};
+}
+
 ResolvedAddress Failure(std::string error) {
     ResolvedAddress result;
     result.error = std::move(error);
@@ -82,23 +199,10 @@ ResolvedAddress ResolveAbsolute(std::string_view scheme, std::string_view rest) 
     const std::string_view authority = rest.substr(0, authorityEnd);
     std::string_view pathAndQuery =
         authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
-    if (authority.find('@') != std::string_view::npos) {
-        return Failure("user names in addresses are not supported");
-    }
-
-    std::string_view host = authority;
+    std::string_view host;
     int port = 80;
-    const size_t bracketEnd = authority.rfind(']');
-    const size_t colon = authority.rfind(':');
-    if (colon != std::string_view::npos &&
-        (bracketEnd == std::string_view::npos || colon > bracketEnd)) {
-        host = authority.substr(0, colon);
-        if (!ParsePort(authority.substr(colon + 1), port)) {
-            return Failure("the address has no valid port");
-        }
-    }
-    if (!IsValidHost(host)) {
-        return Failure("the address has no valid host name");
+    if (std::string error = ParseAuthority(authority, host, port); !error.empty()) {
+        return Failure(std::move(error));
     }
 
     ResolvedAddress result;
@@ -152,12 +256,40 @@ ResolvedAddress ResolveHttpAddress(std::string_view text, const HttpAddress* pre
     if (address.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
         return Failure("the address holds a line break or a NUL character");
     }
-    const size_t schemeEnd = SchemeLength(address);
-    if (schemeEnd == 0 || address.compare(schemeEnd, 3, "://") != 0) {
+    if (!HasScheme(address)) {
         return ResolveRelative(address, previous);
     }
+    const size_t schemeEnd = SchemeLength(address);
     return ResolveAbsolute(std::string_view(address).substr(0, schemeEnd),
                            std::string_view(address).substr(schemeEnd + 3));
+}
+
+bool HasScheme(std::string_view text) {
+    const size_t schemeEnd = SchemeLength(text);
+    if (schemeEnd == 0 || schemeEnd + 3 > text.size()) {
+        return false;
+    }
+    const std::string_view separator = text.substr(schemeEnd, 3);
+    return separator[0] == ':' && (separator[1] == '/' || separator[1] == '\\') &&
+           (separator[2] == '/' || separator[2] == '\\');
+}
+
+std::optional<std::string> SiteRootOf(std::string_view text) {
+    while (text.ends_with('/')) {
+        text.remove_suffix(1);
+    }
+    const size_t schemeEnd = SchemeLength(text);
+    if (schemeEnd == 0 || text.compare(schemeEnd, 3, "://") != 0 ||
+        !EqualsNoCase(text.substr(0, schemeEnd), "http")) {
+        return std::nullopt;
+    }
+    // Everything after the scheme is the host and port: no path, query, fragment or user.
+    std::string_view host;
+    int port = 80;
+    if (!ParseAuthority(text.substr(schemeEnd + 3), host, port).empty()) {
+        return std::nullopt;
+    }
+    return std::string(text);
 }
 
 std::string HostHeaderValue(const HttpAddress& address) {

@@ -4,6 +4,7 @@
 // written (raw spaces, bytes above 0x7F, "." and ".." segments), so nothing here escapes
 // or normalises an absolute address.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,19 @@ struct ResolvedAddress {
 // nullptr when there was none. Only a scheme at the start ("http://", any case) makes an
 // address absolute; "://" later on, as in "/list.html?back=http://host/", is part of a
 // relative one. Backslashes count as slashes, a "#fragment" is dropped, a target holding
-// CR, LF or NUL is refused.
+// CR, LF or NUL is refused. A host is a DNS name (labels of letters, digits, "-" and "_",
+// none starting or ending with "-"), a dotted IPv4 address or an IPv6 address in brackets; a
+// port is 1-65535.
 ResolvedAddress ResolveHttpAddress(std::string_view text, const HttpAddress* previous);
+
+// Whether `text` starts with a scheme and "://" (backslashes counting as slashes): an address
+// that names its own host, as ResolveHttpAddress reads it. Says nothing of the rest.
+bool HasScheme(std::string_view text);
+
+// The site root in `text`: "http://" (any letter case), a host and an optional ":port", and
+// nothing after them but slashes, which are dropped. The host and port follow the same rule as
+// in ResolveHttpAddress. Nothing for any other text, a trailing line break included.
+std::optional<std::string> SiteRootOf(std::string_view text);
 
 // The value of the "Host" line: the host, with ":port" only when the port is not 80.
 std::string HostHeaderValue(const HttpAddress& address);

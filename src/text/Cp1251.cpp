@@ -20,6 +20,8 @@ constexpr std::array<char16_t, 64> kHigh = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8-BF
 };
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -38,9 +40,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one strict UTF-8 sequence at `i`. On success returns the code point and advances `i`
-// past it; on failure returns nothing and advances `i` past the longest prefix that could have
-// begun a valid sequence (at least one byte), so one bad sequence gives one replacement.
 std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) {
@@ -87,8 +86,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i) {
         return std::nullopt;
     return cp;
 }
-
-}  // namespace
 
 char32_t Cp1251ToUnicode(unsigned char byte) {
     if (byte < 0x80)

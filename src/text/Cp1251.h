@@ -22,6 +22,14 @@ std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf16ToCp1251(std::u16string_view text, char replacement = '?');
 std::string Utf8ToCp1251(std::string_view text, char replacement = '?');
 
+// Decodes one strict UTF-8 sequence at `i`. On success returns the code point and advances `i`
+// past it; on failure returns nothing and advances `i` past the longest prefix that could have
+// begun a valid sequence (at least one byte), so one bad sequence gives one replacement.
+std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i);
+
+// Appends the UTF-8 bytes of a code point (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Strict UTF-8 validation: no overlongs, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 

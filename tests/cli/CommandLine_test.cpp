@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ArgumentBytes.h"
 #include "support/SitePages.h"
 #include "support/TempFolder.h"
 
@@ -232,6 +233,16 @@ TEST(ParseCommandLine, Cases) {
          .status = 2,
          .out = "",
          .err = "--site-root \"ftp://x\" is not an address"},
+        {.words = {"--site-root", "http://127.0.0.1:8134\n", "catalogue"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "is not an address of the form http://host[:port]"},
+        {.words = {"--site-root", "http://[:]:1", "catalogue"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "--site-root \"http://[:]:1\" is not an address"},
         {.words = {"--no-such-option"},
          .kind = Kind::Done,
          .status = 2,
@@ -602,6 +613,122 @@ TEST_F(RunCommandTest, OverlapOfOneSpecialtyIsNothingToCompare) {
     EXPECT_EQ(err.str(), "Nothing to compare: the catalogue has fewer than two specialties.\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(pages.requests, std::vector<std::string>{test::kCatalogueAddress});
+}
+
+// --- what reaches a terminal ---
+
+TEST_F(RunCommandTest, TextForATerminalHasNoControlCharacters) {
+    pages.pages[test::kCatalogueAddress] = test::CataloguePage(
+        {{"Пра\x1B]0;pwned\x07во", "Юр", "1", "1"}, {"Історія\x1B[2J", "Іс", "2", "2"}});
+    ASSERT_EQ(Run({"catalogue"}), 0) << err.str();
+    EXPECT_EQ(
+        out.str(),
+        "index   total  budget  title                 url\n"
+        "    0       1       1  Пра\uFFFD]0;pwned\uFFFDво (Юр)  http://site.test/2010/p0.html\n"
+        "    1       2       2  Історія\uFFFD[2J (Іс)      http://site.test/2010/p1.html\n");
+
+    // JSON escapes them as it always did.
+    ASSERT_EQ(Run({"catalogue", "--json"}), 0) << err.str();
+    EXPECT_NE(out.str().find("Пра\\u001b]0;pwned\\u0007во (Юр)"), std::string::npos) << out.str();
+    EXPECT_EQ(Json().array()[1].toObject()["title"].toString(),
+              QStringLiteral("Історія\x1B[2J (Іс)"));
+
+    // A message quoting what came from outside.
+    EXPECT_EQ(Run({"match", "/x\x1B[2J\xC2\x98", "/2010/p1.html"}), 1);
+    EXPECT_EQ(err.str(),
+              "Cannot load page \"http://site.test/x\uFFFD[2J\uFFFD\": connection refused.\n");
+}
+
+// --- lost output ---
+
+// A stream whose every write fails, as a closed descriptor or a full disk does.
+class FailingBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(RunCommandTest, LostOutputIsAFailure) {
+    std::ofstream(folder.path() / "in1.txt", std::ios::binary) << W("1. Коваль Іван 195\r\n");
+    for (const bool json : {false, true}) {
+        std::vector<std::string> words = {"match", "--file1", "in1.txt", "--file2", "in1.txt"};
+        if (json) {
+            words.push_back("--json");
+        }
+        std::ostringstream parseOut, parseErr;
+        const Invocation invocation = ParseCommandLine(Arguments(words), parseOut, parseErr);
+        FailingBuffer failing;
+        std::ostream lost(&failing);
+        std::ostringstream errors;
+        EXPECT_EQ(RunCommand(invocation, lost, errors, pages.Source()), kExitFailure) << json;
+        EXPECT_EQ(errors.str(), "Stream write error.\n");
+    }
+}
+
+TEST(ParseCommandLine, HelpOrVersionThatCannotBeWrittenIsAFailure) {
+    for (const char* word : {"--help", "--version"}) {
+        FailingBuffer failing;
+        std::ostream lost(&failing);
+        std::ostringstream err;
+        const Invocation invocation = ParseCommandLine(Arguments({word}), lost, err);
+        EXPECT_EQ(invocation.kind, Invocation::Kind::Done) << word;
+        EXPECT_EQ(invocation.status, kExitFailure) << word;
+        EXPECT_EQ(err.str(), "Stream write error.\n") << word;
+    }
+}
+
+// --- paths as the shell gave them ---
+
+TEST(ArgumentBytes, PathsKeepTheirBytesAndTextGetsReplacements) {
+    struct BytesCase {
+        const char* bytes;  // as in argv
+        const char* text;   // ArgumentText
+    };
+    const BytesCase cases[] = {
+        {.bytes = "in1.txt", .text = "in1.txt"},
+        {.bytes = "Весна.txt", .text = "Весна.txt"},
+        {.bytes = "\xC2\xE5\xF1\xED\xE0.txt", .text = "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD.txt"},
+        {.bytes = "a\xF0\x9F\x98\x80\xE2\x82", .text = "a\U0001F600\uFFFD\uFFFD"},
+        {.bytes = "\xED\xA0\x80", .text = "\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+    };
+    for (const BytesCase& c : cases) {
+        const char* argv[] = {"vrediteli", c.bytes};
+        const QStringList arguments = ArgumentsFromArgv(2, argv);
+        ASSERT_EQ(arguments.size(), 2);
+        EXPECT_EQ(arguments[0], QStringLiteral("vrediteli"));
+        EXPECT_EQ(ArgumentPath(arguments[1]), fs::path(c.bytes)) << c.bytes;
+        EXPECT_EQ(ArgumentText(arguments[1]), c.text) << c.bytes;
+    }
+}
+
+TEST_F(RunCommandTest, AnUnnameablePathIsNeverAnotherFolder) {
+    std::ofstream(folder.path() / "in1.txt", std::ios::binary) << W("1. Коваль Іван 195\r\n");
+    std::ostringstream parseOut, parseErr;
+    Invocation invocation = ParseCommandLine(
+        Arguments({"match", "--file1", "in1.txt", "--file2", "in1.txt"}), parseOut, parseErr);
+    invocation.outputDir = QStringLiteral("out") + QChar(0xD800);  // set past the parser
+    EXPECT_EQ(RunCommand(invocation, out, err, pages.Source()), kExitFailure);
+    EXPECT_EQ(err.str(), "\"out\uFFFD\" is no path a file can have.\n");
+    EXPECT_EQ(test::Entries(folder.path()), std::vector<std::string>{"in1.txt"});
+}
+
+TEST(ParseCommandLine, APathNoFileCanHaveIsAUsageError) {
+    for (const char* option : {"--file1", "--output-dir", "--csv"}) {
+        QStringList arguments = {
+            QStringLiteral("vrediteli"),
+            QString::fromLatin1(option) == QStringLiteral("--csv") ? QStringLiteral("overlap")
+                                                                   : QStringLiteral("match"),
+            QString::fromLatin1(option), QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")};
+        if (arguments[1] == QStringLiteral("match")) {
+            arguments << QStringLiteral("x") << QStringLiteral("y");
+        }
+        std::ostringstream out, err;
+        const Invocation invocation = ParseCommandLine(arguments, out, err);
+        EXPECT_EQ(invocation.kind, Invocation::Kind::Done) << option;
+        EXPECT_EQ(invocation.status, kExitUsage) << option;
+        EXPECT_NE(err.str().find(std::string(option) + " \"a?b\" is no path a file can have"),
+                  std::string::npos)
+            << err.str();
+    }
 }
 
 }  // namespace

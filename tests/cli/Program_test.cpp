@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "support/SitePages.h"
 #include "support/Subprocess.h"
 #include "support/TempFolder.h"
+#include "text/Cp1251.h"
 
 namespace vr {
 namespace {
@@ -30,10 +32,11 @@ using test::Send;
 const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
                                              "XAUTHORITY"};
 
-ProcessResult Program(const std::vector<std::string>& words, const fs::path& folder) {
+ProcessResult Program(const std::vector<std::string>& words, const fs::path& folder,
+                      test::StandardOutput output = test::StandardOutput::Collected) {
     std::vector<std::string> arguments = {VR_PROGRAM};
     arguments.insert(arguments.end(), words.begin(), words.end());
-    return test::RunProcess(arguments, folder, kNoDisplay);
+    return test::RunProcess(arguments, folder, kNoDisplay, std::chrono::seconds(60), output);
 }
 
 Reply Page(const std::string& body) {
@@ -159,6 +162,97 @@ TEST(Program, TheSiteRootGivenOnceIsUsedByTheNextRun) {
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.out, first.out);
     EXPECT_TRUE(fs::exists(folder.path() / "config" / "vrediteli" / "vrediteli.ini"));
+}
+
+TEST(Program, LostOutputIsExitOneAndSaysSo) {
+    using test::StandardOutput;
+    test::TempFolder folder;
+    std::ofstream(folder.path() / "in1.txt", std::ios::binary)
+        << Utf8ToCp1251("1. Коваль Іван 195\r\n");
+    const std::vector<std::string> match = {"match",   "--file1", "in1.txt",
+                                            "--file2", "in1.txt", "--json"};
+    struct LostCase {
+        std::vector<std::string> words;
+        StandardOutput output;
+        int status;
+        const char* err;
+    };
+    const LostCase cases[] = {
+        {.words = match, .output = StandardOutput::Collected, .status = 0, .err = ""},
+        {.words = match,
+         .output = StandardOutput::Closed,
+         .status = 1,
+         .err = "Stream write error.\n"},
+        {.words = match,
+         .output = StandardOutput::DevFull,
+         .status = 1,
+         .err = "Stream write error.\n"},
+        {.words = match,
+         .output = StandardOutput::ReaderGone,
+         .status = 1,
+         .err = "Stream write error.\n"},
+        {.words = {"--help"},
+         .output = StandardOutput::DevFull,
+         .status = 1,
+         .err = "Stream write error.\n"},
+        {.words = {"--version"},
+         .output = StandardOutput::ReaderGone,
+         .status = 1,
+         .err = "Stream write error.\n"},
+    };
+    const fs::path both = folder.path() / "Результаты поиска" / "in1.txt AND in1.txt.txt";
+    const std::string bothBytes = Utf8ToCp1251(
+        " #   in1  in2     Нехороший человек:\r\n1    1    1    195    Коваль Іван \r\n");
+    for (const LostCase& c : cases) {
+        SCOPED_TRACE(c.words.front() + " output " + std::to_string(static_cast<int>(c.output)));
+        fs::remove_all(folder.path() / "Результаты поиска");
+        const ProcessResult result = Program(c.words, folder.path(), c.output);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.err, c.err);
+        if (c.words == match) {
+            // The result files hold their lines and nothing meant for standard output.
+            EXPECT_EQ(test::ReadFile(both), bothBytes);
+        }
+    }
+}
+
+TEST(Program, OverlapIntoAPipeWithoutReaderStillWritesItsCsv) {
+    test::TempFolder folder;
+    ScriptedServer server({Page(Catalogue()), Page(test::ListPage({{"1", "Коваль Іван", "195"}})),
+                           Page(test::ListPage({{"1", "Коваль Іван", "195"}}))});
+    const ProcessResult result =
+        Program({"overlap", "--json", "--csv", "o.csv", "--site-root", server.Root()},
+                folder.path(), test::StandardOutput::ReaderGone);
+    EXPECT_EQ(result.status, 1);  // not killed by SIGPIPE
+    EXPECT_EQ(result.err, "Stream write error.\n");
+    EXPECT_EQ(test::ReadFile(folder.path() / "o.csv"),
+              "specialty,budget,size,other,other_total,other_budget,other_size,shared,"
+              "share_percent,shared_in_budget\r\n"
+              "Право (Юридичний),35,1,Історія (Історичний),60,25,1,1,100.0,1\r\n"
+              "Історія (Історичний),25,1,Право (Юридичний),120,35,1,1,100.0,1\r\n");
+}
+
+TEST(Program, EightBitPathsAreTakenAsTheShellGaveThem) {
+    test::TempFolder folder;
+    const std::string list = "\xC2\xE5\xF1\xED\xE0.txt";  // "Весна.txt" in Windows-1251
+    const std::string output = "\xCF\xE0\xEF\xEA\xE0";    // "Папка" in Windows-1251
+    std::ofstream(folder.path() / list, std::ios::binary) << Utf8ToCp1251("1. Коваль Іван 195\r\n");
+    std::ofstream(folder.path() / "in2.txt", std::ios::binary)
+        << Utf8ToCp1251("1. Коваль Іван 195\r\n2. Ткач Ольга 190\r\n");
+    const ProcessResult result =
+        Program({"match", "--file1", list, "--file2", "in2.txt", "--output-dir", output, "--json"},
+                folder.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    // Into exactly that folder, and the file's name read in the program's code page.
+    EXPECT_EQ(test::Entries(folder.path()), (std::vector<std::string>{"in2.txt", list, output}));
+    EXPECT_EQ(test::Entries(folder.path() / output / "Результаты поиска"),
+              (std::vector<std::string>{"in2.txt --- Весна.txt.txt", "Весна.txt --- in2.txt.txt",
+                                        "Весна.txt AND in2.txt.txt"}));
+    const QJsonObject figures =
+        QJsonDocument::fromJson(QByteArray::fromStdString(result.out)).object();
+    EXPECT_EQ(figures["both"].toInt(), 1);
+    EXPECT_EQ(figures["only2"].toInt(), 1);
 }
 
 }  // namespace

@@ -39,6 +39,32 @@ TEST(ParseSiteRoot, AcceptsSchemeHostAndPortOnly) {
         {.value = "http://exa mple.org", .root = nullptr},
         {.value = " http://example.org", .root = nullptr},
         {.value = "", .root = nullptr},
+        // Anchored at both ends: a final line break is no part of a port or host.
+        {.value = "http://127.0.0.1:8134\n", .root = nullptr},
+        {.value = "http://127.0.0.1:8134/\n", .root = nullptr},
+        {.value = "http://127.0.0.1\r", .root = nullptr},
+        {.value = "http://127.0.0.1:8134 ", .root = nullptr},
+        {.value = "HTTP://Example.org:81", .root = "HTTP://Example.org:81"},
+        {.value = "http://intra_net:8080", .root = "http://intra_net:8080"},
+        {.value = "http://-example.org", .root = nullptr},
+        {.value = "http://example-.org", .root = nullptr},
+        {.value = "http://a..b", .root = nullptr},
+        {.value = "http://example.org.", .root = nullptr},
+        {.value = "http://999.0.0.1", .root = nullptr},
+        {.value = "http://127.0.0", .root = nullptr},
+        {.value = "http://example.org#top", .root = nullptr},
+        {.value = "http://example.org\\x", .root = nullptr},
+        // IPv6 literals: the groups are counted, one "::" at most, no zone.
+        {.value = "http://[:]:1", .root = nullptr},
+        {.value = "http://[::]:1", .root = "http://[::]:1"},
+        {.value = "http://[::ffff:127.0.0.1]", .root = "http://[::ffff:127.0.0.1]"},
+        {.value = "http://[1:2:3:4:5:6:7:8]", .root = "http://[1:2:3:4:5:6:7:8]"},
+        {.value = "http://[1:2:3:4:5:6:7:8:9]", .root = nullptr},
+        {.value = "http://[1::2::3]", .root = nullptr},
+        {.value = "http://[12345::1]", .root = nullptr},
+        {.value = "http://[fe80::1%25eth0]", .root = nullptr},
+        {.value = "http://[::1", .root = nullptr},
+        {.value = "http://::1", .root = nullptr},
     };
     for (const RootCase& c : cases) {
         const std::optional<QString> root = ParseSiteRoot(QString::fromUtf8(c.value));
@@ -75,9 +101,12 @@ TEST(SiteRootToUse, TheLastRootGivenIsRememberedAndTheCommandLineWins) {
     for (const Run& run : runs) {
         EXPECT_EQ(SiteRootToUse(run.given, settings), run.uses);
     }
-    // A remembered value that is no site root (edited by hand) is not used.
-    settings.setValue(QStringLiteral("siteRoot"), QStringLiteral("file:///etc"));
-    EXPECT_EQ(SiteRootToUse(std::nullopt, settings), "http://127.0.0.1:8134");
+    // A remembered value that is no site root (edited by hand, or let through by an older,
+    // looser check) is ignored as if none were remembered.
+    for (const char* stored : {"file:///etc", "http://127.0.0.1:9000\n", "http://[:]:1"}) {
+        settings.setValue(QStringLiteral("siteRoot"), QString::fromUtf8(stored));
+        EXPECT_EQ(SiteRootToUse(std::nullopt, settings), "http://127.0.0.1:8134") << stored;
+    }
 }
 
 }  // namespace

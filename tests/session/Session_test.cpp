@@ -107,6 +107,20 @@ TEST_F(SessionTest, StartUpFillsBothRowsAndPreselectsTheThirtySecondAndThirtyFir
                                                      "select 2 30", "places 1", "places 2"}));
 }
 
+TEST_F(SessionTest, EntriesAreTheValidCatalogueRowsOnly) {
+    pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(3));
+    session.StartUp();
+    ASSERT_EQ(session.Entries().size(), 3u);
+    EXPECT_EQ(session.Entries()[2].Title, W("Спеціальність 2 (Факультет 2)"));
+
+    // A catalogue without rows counts none but keeps the earlier table.
+    pages.pages[test::kCatalogueAddress] = test::CataloguePage({});
+    session.StartUp();
+    EXPECT_EQ(session.SourceCount(), 0);
+    EXPECT_EQ(session.Sources().size(), 3u);
+    EXPECT_TRUE(session.Entries().empty());
+}
+
 TEST_F(SessionTest, StartUpWithShortCataloguesLeavesRowsWithoutTheirItem) {
     struct ShortCase {
         int entries;

@@ -26,12 +26,21 @@ struct ProcessResult {
     std::string err;
 };
 
+// Where the child's standard output goes: collected, or somewhere every write fails.
+enum class StandardOutput {
+    Collected,
+    Closed,      // descriptor 1 closed
+    DevFull,     // /dev/full: every write fails with "no space"
+    ReaderGone,  // a pipe whose reader has gone away
+};
+
 // Runs `arguments` (the program first) in `folder`, with the environment of this process
 // minus the variables named in `unset`.
 inline ProcessResult RunProcess(const std::vector<std::string>& arguments,
                                 const std::filesystem::path& folder,
                                 const std::vector<std::string>& unset = {},
-                                std::chrono::seconds limit = std::chrono::seconds(60)) {
+                                std::chrono::seconds limit = std::chrono::seconds(60),
+                                StandardOutput output = StandardOutput::Collected) {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
@@ -59,7 +68,22 @@ inline ProcessResult RunProcess(const std::vector<std::string>& arguments,
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    switch (output) {
+        case StandardOutput::Collected:
+        case StandardOutput::ReaderGone:
+            posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+            break;
+        case StandardOutput::Closed:
+            posix_spawn_file_actions_addclose(&actions, 1);
+            break;
+        case StandardOutput::DevFull:
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+            break;
+    }
+    if (output != StandardOutput::Collected) {
+        close(outPipe[0]);  // before the child can write: nobody reads its output
+        outPipe[0] = -1;
+    }
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = 0;
@@ -68,7 +92,9 @@ inline ProcessResult RunProcess(const std::vector<std::string>& arguments,
     close(outPipe[1]);
     close(errPipe[1]);
     if (spawned != 0) {
-        close(outPipe[0]);
+        if (outPipe[0] >= 0) {
+            close(outPipe[0]);
+        }
         close(errPipe[0]);
         throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " +
                                  std::strerror(spawned));
@@ -78,7 +104,7 @@ inline ProcessResult RunProcess(const std::vector<std::string>& arguments,
     const auto deadline = std::chrono::steady_clock::now() + limit;
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int open = 2;
+    int open = outPipe[0] >= 0 ? 2 : 1;
     while (open > 0 && std::chrono::steady_clock::now() < deadline) {
         if (poll(fds, 2, 200) <= 0) {
             continue;

@@ -1,0 +1,30 @@
+#pragma once
+// What the commands print: a plain-text table for people, or one JSON document (made with
+// QJsonDocument) for programs. Text from the site goes to a terminal here, so the plain-text
+// forms replace its control characters (PrintableText); JSON escapes them itself.
+
+#include <ostream>
+#include <span>
+
+#include "session/AllLists.h"
+#include "session/FindMe.h"
+#include "session/Matching.h"
+#include "session/Session.h"
+#include "site/Catalogue.h"
+
+namespace vr {
+
+// The catalogue entries: index (from 0), places, title and list address.
+void PrintCatalogue(std::span<const TSourceSingle> entries, bool json, std::ostream& out);
+
+// The counts of a cross-matching, its three files and what it means for the budget places.
+void PrintMatch(const MatchFigures& figures, const ResultFiles& files, bool json,
+                std::ostream& out);
+
+// Where a name stands in both lists.
+void PrintFind(const FindResult& found, bool json, std::ostream& out);
+
+// The specialties of an overlap map and its matrix of shared lines.
+void PrintOverlap(const OverlapMap& map, bool json, std::ostream& out);
+
+}  // namespace vr
