@@ -259,17 +259,7 @@ void OverlapWindow::ExportTable() {
 
 void OverlapWindow::ExportPng() {
     Export(QStringLiteral("Карта в PNG"), QStringLiteral("карта.png"),
-           QStringLiteral("PNG (*.png)"), [this] {
-               QImage image(Map1->size(), QImage::Format_RGB32);
-               image.fill(Qt::white);
-               Map1->render(&image);
-               QByteArray png;
-               QBuffer buffer(&png);
-               buffer.open(QIODevice::WriteOnly);
-               if (!image.save(&buffer, "PNG"))
-                   throw std::runtime_error("The map could not be made into a PNG image");
-               return png.toStdString();
-           });
+           QStringLiteral("PNG (*.png)"), [this] { return Map1->Png(); });
 }
 
 }  // namespace vr
