@@ -13,6 +13,8 @@ namespace vr {
 namespace {
 
 std::int64_t readLimit = kPaneReadLimit;
+// How far either side of an offset a word or a sentence is looked for.
+constexpr std::int64_t kAround = 64 * 1024;
 
 // Qt's word, sentence and character boundaries, run over a few lines instead of the whole
 // text, which may be millions of lines.
@@ -156,15 +158,21 @@ class PaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface
                 *start = *end = offset;
                 return {};
             }
+            // A line of hundreds of megabytes is read as any long text is: its first part.
+            to = std::min(to, from + PaneReadLimit());
             *start = ToInt(from);
             *end = ToInt(to);
             return view.TextBetween(from, to);
         }
-        // Characters, words and sentences: Qt's own rules over the lines around the offset.
+        // Characters, words and sentences: Qt's own rules over the lines around the offset,
+        // no more than kAround characters either side of it however long the lines are.
         const std::size_t first = pos.line > 0 ? pos.line - 1 : 0;
         const std::size_t last = std::min(pos.line + 1, view.LineCount() - 1);
-        const std::int64_t base = view.OffsetOf({first, 0});
-        const std::int64_t stop = view.OffsetOf({last, static_cast<std::size_t>(INT_MAX)});
+        const std::int64_t base =
+            std::max<std::int64_t>(view.OffsetOf({first, 0}), offset - kAround);
+        const std::int64_t stop =
+            std::min<std::int64_t>(view.OffsetOf({last, static_cast<std::size_t>(INT_MAX)}),
+                                   std::int64_t{offset} + kAround);
         const TextWindow window(view.TextBetween(base, stop));
         const int inside = offset - static_cast<int>(base);
         QString found;
@@ -192,7 +200,7 @@ class PaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface
         std::size_t line = pos.line;
         std::int64_t rowInLine = 0;
         if (row) {
-            const auto length = static_cast<std::size_t>(view.LineText(line).size());
+            const auto length = static_cast<std::size_t>(view.LineLength(line));
             rowInLine = static_cast<std::int64_t>(pos.column / columns);
             if (length > 0 && pos.column == length && pos.column % columns == 0) {
                 --rowInLine;
@@ -217,7 +225,7 @@ class PaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface
             }
             line = static_cast<std::size_t>(static_cast<std::int64_t>(line) + step);
         }
-        const auto length = static_cast<std::size_t>(view.LineText(line).size());
+        const auto length = static_cast<std::size_t>(view.LineLength(line));
         const bool lastRow = !row || rowInLine + 1 >= view.RowsOfLine(line);
         const std::size_t begin = row ? static_cast<std::size_t>(rowInLine) * columns : 0;
         const std::size_t finish = lastRow ? length : begin + columns;

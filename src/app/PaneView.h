@@ -84,6 +84,8 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     // ---- what is shown ----
     std::size_t LineCount() const;
     QString LineText(std::size_t line) const;
+    // Characters of a line: one a byte, without building its text.
+    std::int64_t LineLength(std::size_t line) const { return std::ssize(ShownLine(line)); }
     // Characters per row: how many cells of the pane font fit between the margins.
     int Columns() const { return static_cast<int>(rows_.Columns()); }
     std::int64_t RowsOfLine(std::size_t line) const;
@@ -148,7 +150,6 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
 
   private:
     std::string_view ShownLine(std::size_t line) const;
-    std::int64_t LineLength(std::size_t line) const { return std::ssize(ShownLine(line)); }
     int FirstRowTop() const;
     std::int64_t RowOfPos(TextPos pos) const;
     void Measure();
