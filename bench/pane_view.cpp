@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QScrollBar>
@@ -210,6 +211,59 @@ void BM_ScrollMarkedMillionByPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollMarkedMillionByPage)->Unit(benchmark::kMicrosecond);
+
+// A screen reader's reads of a pane of about 200 MB: the whole-text read (its first 16 MiB
+// characters), the character count, and a line's worth from the middle. The budget: well
+// under a second each.
+void BM_AccessibleReadOf200MB(benchmark::State& state) {
+    vr::ListPane pane;
+    {
+        vr::UpdateBracket bracket(pane);
+        for (std::size_t i = 1; pane.Text().size() < 200'000'000; ++i) {
+            pane.Append(ListLine(i, i));
+        }
+    }
+    auto view = ShownView(pane);
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(view.get())->textInterface();
+    const int middle = text->characterCount() / 2;
+    std::size_t read = 0;
+    for (auto _ : state) {
+        read = static_cast<std::size_t>(text->text(0, -1).size());
+        benchmark::DoNotOptimize(text->characterCount());
+        benchmark::DoNotOptimize(text->text(middle, middle + 60));
+    }
+    state.counters["pane_MB"] = static_cast<double>(pane.Text().size()) / 1e6;
+    state.counters["read_chars"] = static_cast<double>(read);
+}
+BENCHMARK(BM_AccessibleReadOf200MB)->Unit(benchmark::kMillisecond);
+
+// One line of 200 MB: the word, the row and the paragraph (the line) at its middle.
+void BM_AccessibleOneLineOf200MB(benchmark::State& state) {
+    std::string line(200'000'000, 'x');
+    for (std::size_t i = 7; i < line.size(); i += 8) {
+        line[i] = ' ';
+    }
+    vr::ListPane pane;
+    pane.Append(line);
+    line = {};
+    auto view = ShownView(pane);
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(view.get())->textInterface();
+    const int middle = text->characterCount() / 2;
+    int start = 0;
+    int end = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            text->textAtOffset(middle, QAccessible::WordBoundary, &start, &end));
+        benchmark::DoNotOptimize(
+            text->textAtOffset(middle, QAccessible::LineBoundary, &start, &end));
+        benchmark::DoNotOptimize(
+            text->textAtOffset(middle, QAccessible::ParagraphBoundary, &start, &end));
+    }
+    state.counters["paragraph_chars"] = static_cast<double>(end - start);
+}
+BENCHMARK(BM_AccessibleOneLineOf200MB)->Unit(benchmark::kMillisecond);
 
 // ---- the window's commands -------------------------------------------------------------
 

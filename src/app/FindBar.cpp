@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <algorithm>
 #include <optional>
 
 #include "session/FiguresText.h"
@@ -47,15 +48,29 @@ FindBar::FindBar(const std::array<PaneView*, 5>& views, QWidget* parent)
     addWidget(figures_);
 
     field_->installEventFilter(this);
-    connect(field_, &QLineEdit::textChanged, this, [this] {
-        name_ = NameOf(field_->text());
-        selected_.fill(0);
-        Show();
-    });
+    pause_ = new QTimer(this);
+    pause_->setSingleShot(true);
+    pause_->setInterval(kFindPauseMs);
+    connect(pause_, &QTimer::timeout, this, &FindBar::Show);
+    connect(field_, &QLineEdit::textChanged, this, &FindBar::Edited);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &FindBar::Close);
     hide();
+}
+
+void FindBar::Edited() {
+    name_ = NameOf(field_->text());
+    selected_.fill(0);
+    const bool anyLong = std::any_of(views_.begin(), views_.end(), [](const PaneView* view) {
+        return view->Pane().LineCount() > kFindAtOnceLines;
+    });
+    if (anyLong) {
+        pause_->start();  // again from the start on every letter
+    } else {
+        pause_->stop();
+        Show();
+    }
 }
 
 void FindBar::Open() {
@@ -74,6 +89,7 @@ void FindBar::Close() {
         return;
     }
     hide();
+    pause_->stop();
     for (PaneView* view : views_) {
         view->SetFound({}, std::nullopt);
     }
@@ -84,12 +100,17 @@ void FindBar::SearchAgain() {
     if (isHidden()) {
         return;
     }
+    pause_->stop();
     name_ = NameOf(field_->text());
     selected_.fill(0);
     Show();
 }
 
 void FindBar::Step(int step) {
+    if (pause_->isActive()) {
+        pause_->stop();  // the name typed so far is searched first
+        Show();
+    }
     for (std::size_t i = 0; i < views_.size(); ++i) {
         const std::size_t count = views_[i]->Found().size();
         if (count > 0) {

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <array>
 #include <cstddef>
@@ -15,6 +16,11 @@
 #include "app/PaneView.h"
 
 namespace vr {
+
+// Lists longer than this many lines are searched when typing pauses for kFindPauseMs, not on
+// every letter: a search of such a list takes long enough to be felt between keys.
+inline constexpr std::size_t kFindAtOnceLines = 100000;
+inline constexpr int kFindPauseMs = 150;
 
 class FindBar : public QToolBar {
     Q_OBJECT
@@ -44,11 +50,14 @@ class FindBar : public QToolBar {
 
   private:
     void Show();
+    // Searches the field's text now, or after a pause in typing when a pane is long.
+    void Edited();
 
     std::array<PaneView*, 5> views_;
     QLineEdit* field_ = nullptr;
     QLabel* figures_ = nullptr;
-    std::string name_;  // the searched name (Windows-1251)
+    QTimer* pause_ = nullptr;  // the pause in typing a long list's search waits for
+    std::string name_;         // the searched name (Windows-1251)
     std::array<std::size_t, 5>
         selected_{};  // each pane's selected match, an index into its found lines
 };

@@ -6,10 +6,10 @@
 // or once per event-loop turn for changes made outside a bracket — never once per appended
 // line.
 //
-// Long lines wrap at the right edge, anywhere: with a monospaced font every character is one
-// cell, so a line of n characters takes ceil(n / columns) rows (one row when empty) and the
-// scroll range follows from the line lengths without laying any text out. Only the lines that
-// wrap are remembered, so a list of short lines costs no memory per line.
+// Long lines wrap at the right edge, anywhere (see WrappedRows): the scroll range follows from
+// the line lengths without laying any text out. The view's rooms: PaneView.cpp shows the text
+// and answers places and offsets, PaneViewInput.cpp moves the caret by keys and mouse,
+// PaneMarks.cpp draws and tells the marks, PaneAccessible.cpp is what a screen reader sees.
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/WrappedRows.h"
 #include "session/BudgetZones.h"
 #include "text/ListPane.h"
 
@@ -82,10 +83,12 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     // ---- what is shown ----
     std::size_t LineCount() const;
     QString LineText(std::size_t line) const;
+    // Characters of a line: one a byte, without building its text.
+    std::int64_t LineLength(std::size_t line) const { return std::ssize(ShownLine(line)); }
     // Characters per row: how many cells of the pane font fit between the margins.
-    int Columns() const { return columns_; }
+    int Columns() const { return static_cast<int>(rows_.Columns()); }
     std::int64_t RowsOfLine(std::size_t line) const;
-    std::int64_t RowCount() const { return rowCount_; }
+    std::int64_t RowCount() const { return rows_.RowCount(); }
     // The first row on screen, counted over the wrapped rows of all lines.
     std::int64_t TopRow() const;
     // The rows painted now, top to bottom, as text (the last may be cut by the bottom edge).
@@ -145,20 +148,7 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    // A line that takes more than one row, with the extra rows of it and all before it.
-    struct WrappedLine {
-        std::size_t line;
-        std::int64_t extraRowsThrough;
-    };
-    struct RowPlace {
-        std::size_t line;
-        std::int64_t rowInLine;
-    };
-
     std::string_view ShownLine(std::size_t line) const;
-    std::int64_t LineLength(std::size_t line) const { return std::ssize(ShownLine(line)); }
-    std::int64_t FirstRowOf(std::size_t line) const;
-    RowPlace RowAt(std::int64_t row) const;
     int FirstRowTop() const;
     std::int64_t RowOfPos(TextPos pos) const;
     void Measure();
@@ -167,6 +157,19 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     int PageRows() const;
     void MoveCaret(TextPos pos, bool keepAnchor);
     TextPos MovedByRows(TextPos pos, std::int64_t rows) const;
+    // Where each moving key takes the caret (see keyPressEvent); the page keys scroll too.
+    TextPos NextChar();
+    TextPos PreviousChar();
+    TextPos NextWord();
+    TextPos PreviousWord();
+    TextPos NextRow();
+    TextPos PreviousRow();
+    TextPos NextPage();
+    TextPos PreviousPage();
+    TextPos RowStart();
+    TextPos RowEnd();
+    TextPos DocumentStart();
+    TextPos DocumentEnd();
     TextPos WordStart(TextPos pos) const;
     TextPos WordEnd(TextPos pos) const;
     void SelectWordAt(TextPos pos);
@@ -185,9 +188,7 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     double cellWidth_ = 8;
     int rowHeight_ = 16;
     double ascent_ = 12;
-    int columns_ = 1;
-    std::vector<WrappedLine> wrapped_;
-    std::int64_t rowCount_ = 0;
+    WrappedRows rows_;
 
     TextPos caret_;
     TextPos anchor_;

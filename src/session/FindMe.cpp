@@ -1,5 +1,7 @@
 #include "session/FindMe.h"
 
+#include <cstring>
+
 #include "match/KeyIndex.h"
 #include "match/MatchPasses.h"
 #include "text/CharCase.h"
@@ -45,14 +47,16 @@ std::optional<Standing> StandingOf(const ListPane& list, const ListPane& other,
 
 }  // namespace
 
-std::string NormalizedForFind(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+// Appends `text` as names are compared (see NormalizedForFind) to `out`.
+void AppendNormalized(std::string_view text, std::string& out) {
+    const std::size_t begin = out.size();
     bool blank = false;
     for (const char c : text) {
         auto u = static_cast<unsigned char>(c);
         if (IsBlank(u)) {
-            blank = !out.empty();
+            blank = out.size() > begin;
             continue;
         }
         if (blank) {
@@ -64,6 +68,51 @@ std::string NormalizedForFind(std::string_view text) {
         }
         out += static_cast<char>(ToLower1251(u));
     }
+}
+
+// Calls `found(at)` for every place `needle` (not empty) begins in `text`, overlapping ones
+// too. Knuth, Morris and Pratt's search: time linear in both lengths whatever the letters, where
+// a search comparing from each start (or Horspool's, from each end) takes the product of the two
+// on a long run of one letter.
+template <class Found>
+void ForEachOccurrence(std::string_view text, std::string_view needle, Found found) {
+    const std::size_t m = needle.size();
+    // border[i]: the longest proper prefix of needle[0..i] that is also its suffix.
+    std::vector<std::size_t> border(m, 0);
+    for (std::size_t i = 1, k = 0; i < m; ++i) {
+        while (k > 0 && needle[i] != needle[k]) {
+            k = border[k - 1];
+        }
+        k += needle[i] == needle[k] ? 1 : 0;
+        border[i] = k;
+    }
+    const std::size_t n = text.size();
+    for (std::size_t i = 0, k = 0; i < n; ++i) {
+        if (k == 0) {
+            // Nothing matched yet: skip straight to the next first letter.
+            const void* next = std::memchr(text.data() + i, needle[0], n - i);
+            if (next == nullptr) {
+                return;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(next) - text.data());
+        }
+        while (k > 0 && text[i] != needle[k]) {
+            k = border[k - 1];
+        }
+        k += text[i] == needle[k] ? 1 : 0;
+        if (k == m) {
+            found(i + 1 - m);
+            k = border[m - 1];
+        }
+    }
+}
+
+}  // namespace
+
+std::string NormalizedForFind(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendNormalized(text, out);
     return out;
 }
 
@@ -73,11 +122,26 @@ std::vector<std::size_t> LinesHolding(const ListPane& list, std::string_view nam
     if (wanted.empty()) {
         return lines;
     }
+    // Every line folded once, one after another, and one search over them all; ends[i] is
+    // where line i's folded text ends.
+    std::string folded;
+    folded.reserve(list.Text().size());
+    std::vector<std::size_t> ends;
+    ends.reserve(list.LineCount());
     for (std::size_t i = 0; i < list.LineCount(); ++i) {
-        if (NormalizedForFind(list.Line(i)).find(wanted) != std::string::npos) {
-            lines.push_back(i);
-        }
+        AppendNormalized(list.Line(i), folded);
+        ends.push_back(folded.size());
     }
+    std::size_t line = 0;
+    ForEachOccurrence(folded, wanted, [&](std::size_t at) {
+        while (ends[line] <= at) {
+            ++line;  // the line the place lies in; the places come in order
+        }
+        // A place that runs on into the next line is no match of either.
+        if (at + wanted.size() <= ends[line] && (lines.empty() || lines.back() != line)) {
+            lines.push_back(line);
+        }
+    });
     return lines;
 }
 

@@ -18,7 +18,7 @@ namespace vr {
 std::string NormalizedForFind(std::string_view text);
 
 // The lines (from 0) of the list that hold `name` (compared normalized); none for a name that
-// normalizes to nothing.
+// normalizes to nothing. Time linear in the list's length and the name's, whatever the text.
 std::vector<std::size_t> LinesHolding(const ListPane& list, std::string_view name);
 
 // One applicant's standing in one list.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 
 #include "AppTestUtil.h"
 #include "app/BudgetMarks.h"
+#include "app/FindBar.h"
 #include "app/MainWindow.h"
 #include "support/TempFolder.h"
 
@@ -417,6 +419,57 @@ TEST_F(MarksTest, CtrlFOpensTheBarUnderTheClientAreaWithNamedControls) {
               QStringLiteral("Место в списках"));
     window->FindMeBar->Close();
     EXPECT_EQ(window->height(), height);
+}
+
+// A list of kFindAtOnceLines lines is searched on every letter; one line more and the search
+// waits for a pause in typing, then runs once for the name as typed.
+TEST(FindBarPause, LongListsWaitForAPauseInTyping) {
+    for (const std::size_t lines : {kFindAtOnceLines, kFindAtOnceLines + 1}) {
+        SCOPED_TRACE(lines);
+        std::array<ListPane, 5> panes;
+        for (std::size_t i = 0; i < lines; ++i) {
+            panes[0].Append(i == 7 ? W("8    190     Коваль Іван") : "x");
+        }
+        std::vector<std::unique_ptr<PaneView>> owned;
+        std::array<PaneView*, 5> views{};
+        for (std::size_t i = 0; i < panes.size(); ++i) {
+            owned.push_back(std::make_unique<PaneView>(panes[i]));
+            views[i] = owned.back().get();
+        }
+        FindBar bar(views);
+        bar.Open();
+        bar.Field()->setText(QStringLiteral("Ковал"));
+        bar.Field()->insert(QStringLiteral("ь"));
+        if (lines == kFindAtOnceLines) {
+            EXPECT_EQ(views[0]->Found(), (Lines{7}));
+            continue;
+        }
+        EXPECT_TRUE(views[0]->Found().empty());
+        QTest::qWait(kFindPauseMs / 3);
+        EXPECT_TRUE(views[0]->Found().empty());  // still typing, as far as the bar knows
+        QTRY_COMPARE_WITH_TIMEOUT(views[0]->Found(), (Lines{7}), 5000);
+        EXPECT_EQ(views[0]->SelectedFound(), 7u);
+    }
+}
+
+// Enter before the pause searches the name typed so far and then steps as usual.
+TEST(FindBarPause, EnterDoesNotWaitForThePause) {
+    std::array<ListPane, 5> panes;
+    for (std::size_t i = 0; i <= kFindAtOnceLines; ++i) {
+        panes[0].Append(i % 50000 == 3 ? W("Коваль Іван") : "x");
+    }
+    std::vector<std::unique_ptr<PaneView>> owned;
+    std::array<PaneView*, 5> views{};
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        owned.push_back(std::make_unique<PaneView>(panes[i]));
+        views[i] = owned.back().get();
+    }
+    FindBar bar(views);
+    bar.Open();
+    bar.Field()->setText(QStringLiteral("коваль"));
+    QTest::keyClick(bar.Field(), Qt::Key_Return);
+    EXPECT_EQ(views[0]->Found(), (Lines{3, 50003}));
+    EXPECT_EQ(views[0]->SelectedFound(), 50003u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,72 @@ TEST_F(FindApplicantTest, LinesHoldingListsEveryNamesake) {
     EXPECT_EQ(LinesHolding(list1, W("КОВАЛЬ")), (std::vector<std::size_t>{2, 4}));
     EXPECT_EQ(LinesHolding(list2, W("КОВАЛЬ")), (std::vector<std::size_t>{2}));
     EXPECT_TRUE(LinesHolding(list1, "").empty());
+}
+
+// Names that run across line breaks, repeat or touch the ends of lines: the lines found,
+// written out.
+TEST(LinesHolding, OnlyWithinOneLine) {
+    struct HoldCase {
+        const char* name;
+        std::vector<std::string> lines;  // UTF-8
+        std::vector<std::size_t> found;
+    };
+    const HoldCase cases[] = {
+        {"ab", {"xa", "bx"}, {}},                    // across a line break
+        {"іван петро", {"Іван", "Петро"}, {}},       // nor across one between two words
+        {"іван петро", {"  ІВАН\t\tПетро  "}, {0}},  // blanks at either end and inside
+        {"аа", {"ааааа", "а", "", "аа"}, {0, 3}},    // repeats count their line once
+        {"дем'ян", {"Дем’ян", "Дем'ян", "Демян"}, {0, 1}},
+        {"ян к", {"Дем'ян Коваль", "Дем'ян", "Коваль"}, {0}},
+        {"abcabd", {"abcabcabd", "abcab", "cabd"}, {0}},  // a false start that restarts inside
+        {"x", {"", "", "x", ""}, {2}},
+        {"а\xC2\xA0б", {"а б"}, {0}},  // a no-break space in the name is a blank
+    };
+    for (const HoldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListPane pane;
+        Fill(pane, c.lines);
+        EXPECT_EQ(LinesHolding(pane, W(c.name)), c.found);
+    }
+}
+
+// The rule the search keeps: a line holds the name when its folded text holds the folded
+// name. Written out here line by line, as the program once did it.
+std::vector<std::size_t> LinesHoldingOneByOne(const ListPane& list, std::string_view name) {
+    std::vector<std::size_t> lines;
+    const std::string wanted = NormalizedForFind(name);
+    for (std::size_t i = 0; !wanted.empty() && i < list.LineCount(); ++i) {
+        if (NormalizedForFind(list.Line(i)).find(wanted) != std::string::npos) {
+            lines.push_back(i);
+        }
+    }
+    return lines;
+}
+
+TEST(LinesHolding, AgreesWithTheLineByLineRuleOnRandomLists) {
+    // Case pairs, both apostrophes, three kinds of blank and a lone CR, so that folding matters.
+    const std::string alphabet = "aAb \t\xA0'\x92\xC0\xE0\r";
+    std::mt19937 rng(2601);
+    const auto below = [&rng](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    const auto random = [&](std::size_t most) {
+        std::string s(below(most + 1), ' ');
+        for (char& c : s) {
+            c = alphabet[below(alphabet.size())];
+        }
+        return s;
+    };
+    for (int trial = 0; trial < 2000; ++trial) {
+        ListPane pane;
+        const std::size_t lines = below(8);
+        for (std::size_t i = 0; i < lines; ++i) {
+            pane.Append(random(12));
+        }
+        const std::string name = random(5);
+        ASSERT_EQ(LinesHolding(pane, name), LinesHoldingOneByOne(pane, name))
+            << "trial " << trial << ", name \"" << name << "\", list \"" << pane.Text() << "\"";
+    }
 }
 
 }  // namespace

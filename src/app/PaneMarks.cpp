@@ -1,0 +1,122 @@
+// The pane view's marks: the budget rules and zones and the found lines, drawn beside the text
+// and told to screen readers as the view's accessible description.
+
+#include <QPainter>
+#include <QStringList>
+#include <algorithm>
+
+#include "app/PaneView.h"
+#include "session/RussianPlural.h"
+
+namespace vr {
+
+// ---- marks ---------------------------------------------------------------------------------
+
+namespace {
+
+const QColor kBudgetRule(200, 0, 0);
+const QColor kTotalRule(200, 0, 0, 110);
+const QColor kList1Mark(0, 90, 200);
+const QColor kList2Mark(230, 120, 0);
+const QColor kFoundBand(255, 241, 150);
+const QColor kSelectedBand(255, 196, 60);
+constexpr int kMarkWidth = 3;  // inside the blank margin around the text
+
+QString LinesText(std::size_t n) {
+    return QString::fromStdString(CountWithNoun(n, "строка", "строки", "строк"));
+}
+
+QString RuleText(const QString& what, std::size_t rule) {
+    return rule == 0 ? what + QStringLiteral(" над первой строкой")
+                     : what + QStringLiteral(" после строки ") + QString::number(rule);
+}
+
+}  // namespace
+
+void PaneView::SetMarks(PaneMarks marks) {
+    marks_ = std::move(marks);
+    marksAt_ = contentChanges_;
+    inBudget1_ = inBudget2_ = 0;
+    for (const std::uint8_t zone : marks_.zones) {
+        inBudget1_ += (zone & kInBudget1) != 0 ? 1 : 0;
+        inBudget2_ += (zone & kInBudget2) != 0 ? 1 : 0;
+    }
+    MarksChanged();
+}
+
+void PaneView::SetFound(std::vector<std::size_t> lines, std::optional<std::size_t> selected) {
+    found_ = std::move(lines);
+    selectedFound_ = selected;
+    foundAt_ = contentChanges_;
+    MarksChanged();
+}
+
+QString PaneView::MarksSummary() const {
+    QStringList parts;
+    if (marks_.budgetRule) {
+        parts << RuleText(QStringLiteral("Черта бюджетных мест"), *marks_.budgetRule);
+    }
+    if (marks_.totalRule) {
+        parts << RuleText(QStringLiteral("черта всех мест"), *marks_.totalRule);
+    }
+    if (inBudget1_ > 0) {
+        parts << QStringLiteral("в бюджете специальности 1: ") + LinesText(inBudget1_);
+    }
+    if (inBudget2_ > 0) {
+        parts << QStringLiteral("в бюджете специальности 2: ") + LinesText(inBudget2_);
+    }
+    if (!found_.empty()) {
+        QString text = QStringLiteral("найдено: ") + LinesText(found_.size());
+        if (selectedFound_) {
+            text += QStringLiteral(", выбрана строка ") + QString::number(*selectedFound_ + 1);
+        }
+        parts << text;
+    }
+    QString summary = parts.join(QStringLiteral("; "));
+    if (!summary.isEmpty()) {
+        summary[0] = summary[0].toUpper();
+    }
+    return summary;
+}
+
+void PaneView::MarksChanged() {
+    setAccessibleDescription(MarksSummary());
+    viewport()->update();
+}
+
+// One row's marks: the found band behind the text, the budget marks in the margins (list 1's
+// on the left, list 2's on the right) and the rules on the row's edges.
+void PaneView::PaintMarks(QPainter& painter, std::size_t line, bool firstRow, bool lastRow,
+                          int top) {
+    const int width = viewport()->width();
+    if (!found_.empty() && std::binary_search(found_.begin(), found_.end(), line)) {
+        const bool selected = selectedFound_ == line;
+        painter.fillRect(QRect(0, top, width, rowHeight_), selected ? kSelectedBand : kFoundBand);
+    }
+    const std::uint8_t zone = line < marks_.zones.size() ? marks_.zones[line] : 0;
+    if ((zone & kInBudget1) != 0) {
+        painter.fillRect(QRect(0, top, kMarkWidth, rowHeight_), kList1Mark);
+    }
+    if ((zone & kInBudget2) != 0) {
+        painter.fillRect(QRect(width - kMarkWidth, top, kMarkWidth, rowHeight_), kList2Mark);
+    }
+    const auto rule = [&](const std::optional<std::size_t>& under, const QPen& pen) {
+        if (!under) {
+            return;
+        }
+        int y = -1;
+        if (firstRow && line == 0 && *under == 0) {
+            y = top;
+        } else if (lastRow && *under == line + 1) {
+            y = top + rowHeight_ - 1;
+        }
+        if (y >= 0) {
+            painter.setPen(pen);
+            painter.drawLine(0, y, width, y);
+        }
+    };
+    rule(marks_.totalRule, QPen(kTotalRule, 1, Qt::DashLine));
+    rule(marks_.budgetRule, QPen(kBudgetRule, 1));
+}
+
+}  // namespace vr
