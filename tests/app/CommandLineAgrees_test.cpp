@@ -41,11 +41,11 @@ TEST(CommandLineAgrees, WindowAndCommandLineWriteTheSameFiles) {
     {
         const test::CurrentFolder inWindowFolder(folder.path() / "window");
         TForm1 window(test::kRoot, pages.Source(), reports.Reporter());
-        window.ComboBox1->lineEdit()->setText(QStringLiteral("Право (Юридичний)"));
+        window.ComboBox1()->lineEdit()->setText(QStringLiteral("Право (Юридичний)"));
         window.ComboBox1Change();
-        window.ComboBox2->lineEdit()->setText(QStringLiteral("Історія (Історичний)"));
+        window.ComboBox2()->lineEdit()->setText(QStringLiteral("Історія (Історичний)"));
         window.ComboBox2Change();
-        window.N1->trigger();
+        window.N1()->trigger();
         ASSERT_TRUE(reports.texts.empty()) << reports.texts.front().toStdString();
     }
 

@@ -67,8 +67,8 @@ class OverlapWindowTest : public ::testing::Test {
     }
 
     OverlapWindow& Map() {
-        EXPECT_NE(window->Overlap, nullptr);
-        return *window->Overlap;
+        EXPECT_NE(window->Overlap(), nullptr);
+        return *window->Overlap();
     }
 
     test::ScratchFolder dir;
@@ -80,7 +80,7 @@ class OverlapWindowTest : public ::testing::Test {
 };
 
 TEST_F(OverlapWindowTest, AllSpecialtiesOpenTheMapMarkedIncompleteWithTheFailedOne) {
-    window->N5->trigger();
+    window->N5()->trigger();
     EXPECT_EQ(labels, (std::vector<QString>{"1 из 4: " + Title(0), "2 из 4: " + Title(1),
                                             "3 из 4: " + Title(2), "4 из 4: " + Title(3)}));
     EXPECT_EQ(pages.requests, (std::vector<std::string>{Page(0), Page(1), Page(2), Page(3)}));
@@ -101,7 +101,7 @@ TEST_F(OverlapWindowTest, AllSpecialtiesOpenTheMapMarkedIncompleteWithTheFailedO
 }
 
 TEST_F(OverlapWindowTest, TableOfTheSelectedSpecialty) {
-    window->N5->trigger();
+    window->N5()->trigger();
     OverlapWindow& map = Map();
     const auto cells = [&map](int row) {
         QStringList texts;
@@ -122,7 +122,7 @@ TEST_F(OverlapWindowTest, TableOfTheSelectedSpecialty) {
 }
 
 TEST_F(OverlapWindowTest, SortedByTheSelectedSpecialtysOverlaps) {
-    window->N5->trigger();
+    window->N5()->trigger();
     OverlapWindow& map = Map();
     EXPECT_EQ(map.Order(), (std::vector<std::size_t>{0, 1, 2}));
     map.SortBox->setChecked(true);
@@ -139,7 +139,7 @@ TEST_F(OverlapWindowTest, SortedByTheSelectedSpecialtysOverlaps) {
 
 // The counts agree with matching the same pair in the main window.
 TEST_F(OverlapWindowTest, DoubleClickedCellIsMatchedInTheMainWindow) {
-    window->N5->trigger();
+    window->N5()->trigger();
     OverlapWindow& map = Map();
     const struct {
         std::size_t i, j;
@@ -151,8 +151,8 @@ TEST_F(OverlapWindowTest, DoubleClickedCellIsMatchedInTheMainWindow) {
         QTest::mouseDClick(map.Map1, Qt::LeftButton, Qt::NoModifier,
                            map.Map1->CellRect(pair.i, pair.j).center());
         EXPECT_TRUE(reports.texts.empty());
-        EXPECT_EQ(window->ComboBox1->currentText(), Title(pair.entry1));
-        EXPECT_EQ(window->ComboBox2->currentText(), Title(pair.entry2));
+        EXPECT_EQ(window->ComboBox1()->currentText(), Title(pair.entry1));
+        EXPECT_EQ(window->ComboBox2()->currentText(), Title(pair.entry2));
         ASSERT_GT(window->Memos()[3].LineCount(), 0u);
         EXPECT_EQ(window->Memos()[3].LineCount() - 1, pair.both);
         EXPECT_EQ(map.Map().shared[pair.i][pair.j], pair.both);
@@ -164,18 +164,18 @@ TEST_F(OverlapWindowTest, DoubleClickedCellIsMatchedInTheMainWindow) {
 }
 
 TEST_F(OverlapWindowTest, DoubleClickedTableRowIsMatchedWithTheSelectedSpecialty) {
-    window->N5->trigger();
+    window->N5()->trigger();
     OverlapWindow& map = Map();
     map.SelectSpecialty(2);
     emit map.Table->cellDoubleClicked(1, 3);  // the second other one: specialty 1
-    EXPECT_EQ(window->ComboBox1->currentText(), Title(3));
-    EXPECT_EQ(window->ComboBox2->currentText(), Title(1));
+    EXPECT_EQ(window->ComboBox1()->currentText(), Title(3));
+    EXPECT_EQ(window->ComboBox2()->currentText(), Title(1));
     EXPECT_EQ(window->Memos()[3].LineCount() - 1, 2u);
 }
 
 TEST_F(OverlapWindowTest, CancelShowsWhatWasFetched) {
     cancelAt = Page(1);
-    window->N5->trigger();
+    window->N5()->trigger();
     EXPECT_EQ(pages.requests, (std::vector<std::string>{Page(0), Page(1)}));
     OverlapWindow& map = Map();
     EXPECT_EQ(map.Map().entries, (std::vector<std::size_t>{0, 1}));
@@ -185,10 +185,10 @@ TEST_F(OverlapWindowTest, CancelShowsWhatWasFetched) {
 }
 
 TEST_F(OverlapWindowTest, FetchedListsAreTakenAgainUntilRefreshed) {
-    window->N5->trigger();
+    window->N5()->trigger();
     pages.requests.clear();
     pages.pages[Page(2)] = test::ListPage({kE});
-    window->N5->trigger();
+    window->N5()->trigger();
     EXPECT_EQ(pages.requests, std::vector<std::string>{Page(2)});
     EXPECT_TRUE(Map().Notice->isHidden());
     EXPECT_EQ(Map().windowTitle(), QStringLiteral("Все специальности"));
@@ -198,7 +198,7 @@ TEST_F(OverlapWindowTest, FetchedListsAreTakenAgainUntilRefreshed) {
 }
 
 TEST_F(OverlapWindowTest, ExportsWholeFilesOrReportsWhyNot) {
-    window->N5->trigger();
+    window->N5()->trigger();
     OverlapWindow& map = Map();
     QString answer;
     map.SetFileAsker([&answer](const QString&, const QString&, const QString&) { return answer; });
@@ -246,11 +246,11 @@ TEST(OverlapWindowStart, OneSpecialtyIsNothingToCompare) {
     pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(1));
     CapturedReports reports;
     TForm1 window(test::kRoot, pages.Source(), reports.Reporter());
-    window.N5->trigger();
+    window.N5()->trigger();
     EXPECT_EQ(
         reports.texts,
         std::vector<QString>{"Nothing to compare: the catalogue has fewer than two specialties."});
-    EXPECT_EQ(window.Overlap, nullptr);
+    EXPECT_EQ(window.Overlap(), nullptr);
 }
 
 }  // namespace

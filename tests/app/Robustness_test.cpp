@@ -80,7 +80,7 @@ class RobustnessTest : public ::testing::Test {
     }
 
     void FillLists(int count1) {
-        window->N4->trigger();
+        window->N4()->trigger();
         for (int i = 1; i <= count1; ++i) {
             const std::string n = std::to_string(i);
             window->Memos()[1].Append(n + std::string(5 - n.size(), ' ') +
@@ -93,7 +93,7 @@ class RobustnessTest : public ::testing::Test {
     void ExpectALaterMatchingWorks() {
         const std::size_t shown = reports.texts.size();
         FillLists(1);
-        window->N1->trigger();
+        window->N1()->trigger();
         EXPECT_EQ(reports.texts.size(), shown);
         EXPECT_EQ(ReadFile(Results() / kBothName), W(" #   in1  in2     Нехороший человек:\r\n"));
         EXPECT_EQ(
@@ -114,14 +114,14 @@ class RobustnessTest : public ::testing::Test {
 TEST_F(RobustnessTest, ListFileThatIsAFolder) {
     fs::create_directory(dir.path() / "in1.txt");
     window->Memos()[1].Append("kept");
-    window->N11->trigger();
+    window->N11()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], Shown("Cannot open file \"" + (dir.path() / "in1.txt").string() +
                                       "\". Is a directory."));
     EXPECT_EQ(PaneLines(window->Memos()[1]), std::vector<std::string>{"kept"});
 
     WriteFile(dir.path() / "in2.txt", W("1. Лис Олег Іванович 187.25\r\n"));
-    window->N21->trigger();
+    window->N21()->trigger();
     EXPECT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(PaneLines(window->Memos()[2]),
               std::vector<std::string>{W("1    187.25 Лис Олег Іванович")});
@@ -132,7 +132,7 @@ TEST_F(RobustnessTest, ListFileOverTheLimitIsRefusedAndTheWindowGoesOn) {
     { std::ofstream sparse(dir.path() / "in1.txt", std::ios::binary); }
     ASSERT_EQ(::truncate((dir.path() / "in1.txt").c_str(), off_t{300} << 20), 0);
     window->Memos()[1].Append("kept");
-    window->N11->trigger();
+    window->N11()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], Shown("Cannot open file \"" + (dir.path() / "in1.txt").string() +
                                       "\". File too large."));
@@ -172,7 +172,7 @@ TEST(WindowOnTheWire, PageOverTheLimitIsRefusedAndTheWindowGoesOn) {
 TEST_F(RobustnessTest, ListFileThatIsDevNullEmptiesThePane) {
     fs::create_symlink("/dev/null", dir.path() / "in1.txt");
     window->Memos()[1].Append("old line");
-    window->N11->trigger();
+    window->N11()->trigger();
     EXPECT_TRUE(reports.texts.empty());
     EXPECT_EQ(window->Memos()[1].LineCount(), 0u);
 }
@@ -194,7 +194,7 @@ TEST_F(RobustnessTest, ListFileThatIsAPipeWithoutWriterEmptiesThePane) {
         }
     });
     const auto start = Clock::now();
-    window->N11->trigger();
+    window->N11()->trigger();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     done = true;
     unblock.join();
@@ -211,7 +211,7 @@ TEST_F(RobustnessTest, FullFileSystemKeepsThePreviousResults) {
     }
     WriteOldResults();
     FillLists(3000);  // pane 4 then needs about 100 KB
-    window->N1->trigger();
+    window->N1()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], QStringLiteral("Stream write error."));
     EXPECT_EQ(Entries(Results()), (std::vector<std::string>{kOnly2Name, kOnly1Name, kBothName}));
@@ -231,7 +231,7 @@ TEST_F(RobustnessTest, ReadOnlyResultFolder) {
     ASSERT_TRUE(results.SetReadOnly(true));
     const std::string reason = results.OnTmpfs() ? "Read-only file system" : "Permission denied";
     FillLists(2);
-    window->N1->trigger();
+    window->N1()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], Shown("Cannot create file \"" + (Results() / kBothName).string() +
                                       "\". " + reason + "."));
@@ -247,7 +247,7 @@ TEST_F(RobustnessTest, ResultFileThatIsAFolder) {
     fs::remove(Results() / kOnly1Name);
     fs::create_directory(Results() / kOnly1Name);
     FillLists(2);
-    window->N1->trigger();
+    window->N1()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], Shown("Cannot create file \"" + (Results() / kOnly1Name).string() +
                                       "\". Is a directory."));
@@ -267,10 +267,10 @@ std::string Repeated(const std::string& text, int times) {
 }
 
 TEST_F(RobustnessTest, ThousandCharacterSelectorTexts) {
-    window->ComboBox1->lineEdit()->setText(QString::fromStdString(Repeated("Математика", 100)));
-    window->ComboBox2->lineEdit()->setText(QString::fromStdString(Repeated("Хімія", 200)));
+    window->ComboBox1()->lineEdit()->setText(QString::fromStdString(Repeated("Математика", 100)));
+    window->ComboBox2()->lineEdit()->setText(QString::fromStdString(Repeated("Хімія", 200)));
     FillLists(1);
-    window->N1->trigger();
+    window->N1()->trigger();
     EXPECT_TRUE(reports.texts.empty());
     // Each text keeps 57 characters and the tag of its whole text: names of 255 bytes.
     const std::string a = "МатематикаМатематикаМатематикаМатематикаМатематикаМатемат~885f05dd";
@@ -283,8 +283,8 @@ TEST_F(RobustnessTest, ThousandCharacterSelectorTexts) {
               W(" #   in2       Злоумышленик:\r\n1    1    201     Ткач Ольга\r\n"));
 
     // The window goes on: a short text again names the files as before.
-    window->ComboBox1->lineEdit()->setText(QString::fromStdString(kFirst));
-    window->ComboBox2->lineEdit()->setText(QString::fromStdString(kSecond));
+    window->ComboBox1()->lineEdit()->setText(QString::fromStdString(kFirst));
+    window->ComboBox2()->lineEdit()->setText(QString::fromStdString(kSecond));
     ExpectALaterMatchingWorks();
 }
 

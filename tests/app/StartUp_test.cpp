@@ -25,8 +25,8 @@ class StartUpTest : public ::testing::Test {
             EXPECT_EQ(window->Memos()[i].LineCount(), 0u) << "pane " << i;
         }
         QApplication::processEvents();
-        for (PaneView* view :
-             {window->Memo1, window->Memo2, window->Memo3, window->Memo4, window->Memo5}) {
+        for (PaneView* view : {window->Memo1(), window->Memo2(), window->Memo3(), window->Memo4(),
+                               window->Memo5()}) {
             EXPECT_EQ(view->toPlainText(), QString()) << view->objectName().toStdString();
         }
     }
@@ -46,11 +46,11 @@ class StartUpTest : public ::testing::Test {
 TEST_F(StartUpTest, FortyEntriesPreselectTheThirtySecondAndThirtyFirstTitles) {
     Open(test::NumberedRows(40));
     EXPECT_EQ(window->SourceCount(), 40);
-    EXPECT_EQ(window->ComboBox1->count(), 40);
-    EXPECT_EQ(window->ComboBox2->count(), 40);
+    EXPECT_EQ(window->ComboBox1()->count(), 40);
+    EXPECT_EQ(window->ComboBox2()->count(), 40);
     ExpectRow(1, "Спеціальність 31 (Факультет 31)", "131", "41");
     ExpectRow(2, "Спеціальність 30 (Факультет 30)", "130", "40");
-    EXPECT_EQ(window->Label10->size(), window->Label10->sizeHint());  // sized to the number
+    EXPECT_EQ(window->Label10()->size(), window->Label10()->sizeHint());  // sized to the number
     EXPECT_TRUE(reports.texts.empty());
 }
 
@@ -68,7 +68,7 @@ TEST_F(StartUpTest, ThirtyTwoEntriesFillBothRows) {
 
 TEST_F(StartUpTest, ThirtyOneEntriesLeaveSelectorOneAndItsLabelsEmpty) {
     Open(test::NumberedRows(31));
-    EXPECT_EQ(window->ComboBox1->count(), 31);
+    EXPECT_EQ(window->ComboBox1()->count(), 31);
     ExpectRow(1, "", "", "");
     ExpectRow(2, "Спеціальність 30 (Факультет 30)", "130", "40");
     EXPECT_TRUE(reports.texts.empty());
@@ -77,8 +77,8 @@ TEST_F(StartUpTest, ThirtyOneEntriesLeaveSelectorOneAndItsLabelsEmpty) {
 TEST_F(StartUpTest, EmptyCatalogueLeavesEverythingEmptyWithoutAMessage) {
     Open({});
     EXPECT_EQ(window->SourceCount(), 0);
-    EXPECT_EQ(window->ComboBox1->count(), 0);
-    EXPECT_EQ(window->ComboBox2->count(), 0);
+    EXPECT_EQ(window->ComboBox1()->count(), 0);
+    EXPECT_EQ(window->ComboBox2()->count(), 0);
     ExpectRow(1, "", "", "");
     ExpectRow(2, "", "", "");
     EXPECT_TRUE(reports.texts.empty());
@@ -100,15 +100,15 @@ TEST_F(StartUpTest, NumberErrorInTheCatalogueIsShownAndTheWindowStillWorks) {
     Open(rows);
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], QStringLiteral("'-' is not a valid integer value."));
-    EXPECT_EQ(window->ComboBox1->count(), 0);
-    EXPECT_EQ(window->ComboBox2->count(), 0);
+    EXPECT_EQ(window->ComboBox1()->count(), 0);
+    EXPECT_EQ(window->ComboBox2()->count(), 0);
     ExpectRow(1, "", "", "");
     ExpectRow(2, "", "", "");
     ExpectPanesEmpty();
 
     // The window goes on: a command still runs.
     window->Memos()[3].Append("x");
-    window->N4->trigger();
+    window->N4()->trigger();
     EXPECT_EQ(window->Memos()[3].LineCount(), 0u);
     EXPECT_EQ(reports.texts.size(), 1u);
 }
@@ -122,7 +122,7 @@ TEST_F(StartUpTest, FailedCatalogueFetchIsShownAndSelectorsStayEmpty) {
         QStringLiteral(
             "Cannot load page \"http://site.test/2010/i2010i134.html\": connection refused."));
     EXPECT_EQ(window->SourceCount(), 0);
-    EXPECT_EQ(window->ComboBox1->count(), 0);
+    EXPECT_EQ(window->ComboBox1()->count(), 0);
     ExpectRow(1, "", "", "");
     ExpectRow(2, "", "", "");
     EXPECT_EQ(pages.Count(), 1);
