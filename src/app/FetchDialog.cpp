@@ -44,6 +44,16 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
     Bytes = new QLabel(this);
     Bytes->setObjectName(QStringLiteral("FetchBytes"));
     layout->addWidget(Bytes);
+    for (QWidget* pageLine : {static_cast<QWidget*>(caption), static_cast<QWidget*>(Address),
+                              static_cast<QWidget*>(Attempt), static_cast<QWidget*>(Bytes)}) {
+        pageLine->setVisible(!address.isEmpty());
+    }
+
+    Steps = new QProgressBar(this);
+    Steps->setObjectName(QStringLiteral("FetchSteps"));
+    Steps->setMinimumWidth(kAddressWidth);
+    Steps->hide();
+    layout->addWidget(Steps);
 
     CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
     CancelButton->setObjectName(QStringLiteral("FetchCancel"));
@@ -60,6 +70,14 @@ void FetchDialog::ShowProgress(int attempt, int maxAttempts, std::size_t bytes) 
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     Bytes->setText(
         QStringLiteral("Получено байт: %1").arg(russian.toString(static_cast<qulonglong>(bytes))));
+}
+
+void FetchDialog::ShowStep(int done, int count, const QString& heading) {
+    Heading->setText(heading);
+    Heading->setVisible(!heading.isEmpty());
+    Steps->setMaximum(count);
+    Steps->setValue(done);
+    Steps->show();
 }
 
 void FetchDialog::reject() {

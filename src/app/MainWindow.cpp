@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeySequence>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -21,6 +20,8 @@ namespace {
 
 constexpr int kClientWidth = 1078;
 constexpr int kClientHeight = 517;
+// How soon a start-up that found another command fetching tries again.
+constexpr std::chrono::milliseconds kStartRetry{50};
 
 QFont WindowFont() {
     // Where "MS Sans Serif" is missing, a sans-serif of similar width keeps "Всего мест:" clear
@@ -64,7 +65,8 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
                QWidget* parent)
     : QMainWindow(parent),
       fetcher_(pageSource ? nullptr : std::make_unique<PageFetcher>()),
-      session_(std::move(siteRoot), pageSource ? std::move(pageSource) : fetcher_->Source()),
+      session_(std::move(siteRoot),
+               gate_.Watch(pageSource ? std::move(pageSource) : fetcher_->Source())),
       report_(reporter ? std::move(reporter) : ErrorReporter(&ShowErrorBox)),
       memos_(session_.Panes().list1, session_.Panes().list2, session_.Panes().both,
              session_.Panes().onlyFirst, session_.Panes().onlySecond) {
@@ -300,7 +302,8 @@ void TForm1::ConnectHandlers() {
     connect(ui_.N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(ui_.N11, &QAction::triggered, this, &TForm1::N11Click);
     connect(ui_.N21, &QAction::triggered, this, &TForm1::N21Click);
-    connect(ui_.FindMe, &QAction::triggered, ui_.FindMeBar, &FindBar::Open);
+    connect(ui_.FindMe, &QAction::triggered, this,
+            [this] { gate_.Pass([this] { ui_.FindMeBar->Open(); }); });
     connect(ui_.FindMeBar, &FindBar::opened, this, &TForm1::FitHeight);
     connect(ui_.FindMeBar, &FindBar::closed, this, &TForm1::FitHeight);
     connect(ui_.N5, &QAction::triggered, this, &TForm1::N5Click);
@@ -311,6 +314,13 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::FormCreate() {
+    if (!gate_.Pass([this] { StartUp(); })) {
+        // Queued behind a command that is still fetching: start once it has ended.
+        QTimer::singleShot(kStartRetry, this, &TForm1::FormCreate);
+    }
+}
+
+void TForm1::StartUp() {
     choosers_ = ChooserTable({ui_.ComboBox1, ui_.Label10, ui_.Label11},
                              {ui_.ComboBox2, ui_.Label12, ui_.Label13});
     Guarded(report_, [this] { session_.StartUp(); });
@@ -344,6 +354,10 @@ void TForm1::ShowStatus(const std::string& utf8) {
 }
 
 void TForm1::N1Click() {
+    gate_.Pass([this] { Match(); });
+}
+
+void TForm1::Match() {
     resultMarks_.reset();
     Run([this] {
         const MatchOutcome outcome =
@@ -357,6 +371,10 @@ void TForm1::N1Click() {
 }
 
 void TForm1::N4Click() {
+    gate_.Pass([this] { ClearAll(); });
+}
+
+void TForm1::ClearAll() {
     resultMarks_.reset();
     Run([this] {
         session_.ClearPanes();
@@ -366,12 +384,17 @@ void TForm1::N4Click() {
 }
 
 void TForm1::N11Click() {
-    Run([this] { session_.ListFromFile(Side::First, kListFile1); });
-    ShowMarks();
+    gate_.Pass([this] { ListFromFile(Side::First); });
 }
 
 void TForm1::N21Click() {
-    Run([this] { session_.ListFromFile(Side::Second, kListFile2); });
+    gate_.Pass([this] { ListFromFile(Side::Second); });
+}
+
+void TForm1::ListFromFile(Side side) {
+    Run([this, side] {
+        session_.ListFromFile(side, side == Side::First ? kListFile1 : kListFile2);
+    });
     ShowMarks();
 }
 
@@ -380,86 +403,94 @@ void TForm1::N5Click() {
 }
 
 void TForm1::ShowOverlap(bool refresh) {
-    Guarded(report_, [this, refresh] {
-        QProgressDialog progress(this);
-        progress.setObjectName(QStringLiteral("OverlapProgress"));
-        progress.setWindowTitle(QStringLiteral("Все специальности"));
-        progress.setCancelButtonText(QStringLiteral("Отмена"));
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(0);
-        progress.setAutoReset(false);
-        progress.setAutoClose(false);
-        // The heading is for this run's fetches only, however it ends.
-        struct HeadingReset {
-            PageFetcher* fetcher;
-            ~HeadingReset() {
-                if (fetcher != nullptr) {
-                    fetcher->SetHeading(QString());
-                }
+    gate_.Pass([this, refresh] {
+        Guarded(report_, [this, refresh] {
+            OverlapMap map = FetchOverlap(refresh);
+            if (ui_.Overlap == nullptr) {
+                ui_.Overlap = new OverlapWindow(report_, gate_, this);
+                connect(ui_.Overlap, &OverlapWindow::pairChosen, this, &TForm1::MatchEntries);
+                connect(ui_.Overlap, &OverlapWindow::refreshRequested, this,
+                        [this] { ShowOverlap(true); });
             }
-        } const headingReset{fetcher_.get()};
-        OverlapMap map = session_.OverlapOfAll(
-            [this, &progress](std::size_t index, std::size_t count, const std::string& title) {
-                if (progress.wasCanceled()) {
-                    return false;
-                }
-                progress.setMaximum(static_cast<int>(count));
-                progress.setValue(static_cast<int>(index));
-                const QString line = QStringLiteral("%1 из %2: %3")
-                                         .arg(index + 1)
-                                         .arg(count)
-                                         .arg(QString::fromStdU16String(Cp1251ToUtf16(title)));
-                progress.setLabelText(line);
-                if (fetcher_) {
-                    // A slow page's own progress window says which one of all it is.
-                    fetcher_->SetHeading(line);
-                }
-                QCoreApplication::processEvents();
-                return !progress.wasCanceled();
-            },
-            refresh);
-        progress.close();
-        if (ui_.Overlap == nullptr) {
-            ui_.Overlap = new OverlapWindow(report_, this);
-            connect(ui_.Overlap, &OverlapWindow::pairChosen, this, &TForm1::MatchEntries);
-            connect(ui_.Overlap, &OverlapWindow::refreshRequested, this,
-                    [this] { ShowOverlap(true); });
-        }
-        ui_.Overlap->ShowMap(std::move(map));
-        ui_.Overlap->show();
-        ui_.Overlap->raise();
+            ui_.Overlap->ShowMap(std::move(map));
+            ui_.Overlap->show();
+            ui_.Overlap->raise();
+        });
     });
 }
 
+OverlapMap TForm1::FetchOverlap(bool refresh) {
+    FetchDialog progress(QString(), QString(), this);
+    progress.setObjectName(QStringLiteral("OverlapProgress"));
+    progress.setWindowTitle(QStringLiteral("Все специальности"));
+    bool cancelled = false;
+    connect(&progress, &FetchDialog::cancelled, &progress, [&cancelled] { cancelled = true; });
+    progress.show();
+    // The heading is for this run's fetches only, however it ends.
+    struct HeadingReset {
+        PageFetcher* fetcher;
+        ~HeadingReset() {
+            if (fetcher != nullptr) {
+                fetcher->SetHeading(QString());
+            }
+        }
+    } const headingReset{fetcher_.get()};
+    return session_.OverlapOfAll(
+        [this, &progress, &cancelled](std::size_t index, std::size_t count,
+                                      const std::string& title) {
+            if (cancelled) {
+                return false;
+            }
+            const QString line = QStringLiteral("%1 из %2: %3")
+                                     .arg(index + 1)
+                                     .arg(count)
+                                     .arg(QString::fromStdU16String(Cp1251ToUtf16(title)));
+            progress.ShowStep(static_cast<int>(index), static_cast<int>(count), line);
+            if (fetcher_) {
+                // A slow page's own progress window says which one of all it is.
+                fetcher_->SetHeading(line);
+            }
+            QCoreApplication::processEvents();
+            return !cancelled;
+        },
+        refresh);
+}
+
 void TForm1::MatchEntries(std::size_t entry1, std::size_t entry2) {
-    ui_.ComboBox1->SelectItem(static_cast<int>(entry1));
-    ComboBox1Change();
-    ui_.ComboBox2->SelectItem(static_cast<int>(entry2));
-    ComboBox2Change();
-    N1Click();
+    // One command: the two picks and the match, each reporting its own failure.
+    gate_.Pass([this, entry1, entry2] {
+        ui_.ComboBox1->SelectItem(static_cast<int>(entry1));
+        ChooserChanged(Side::First);
+        ui_.ComboBox2->SelectItem(static_cast<int>(entry2));
+        ChooserChanged(Side::Second);
+        Match();
+    });
 }
 
 void TForm1::ComboBox1Change() {
-    resultMarks_.reset();  // the result panes are emptied
-    Run([this] { session_.ChooserChanged(Side::First, ui_.ComboBox1->Text1251()); });
-    ShowMarks();
+    gate_.Pass([this] { ChooserChanged(Side::First); });
 }
 
 void TForm1::ComboBox2Change() {
-    resultMarks_.reset();
-    Run([this] { session_.ChooserChanged(Side::Second, ui_.ComboBox2->Text1251()); });
+    gate_.Pass([this] { ChooserChanged(Side::Second); });
+}
+
+void TForm1::ChooserChanged(Side side) {
+    resultMarks_.reset();  // the result panes are emptied
+    Run([this, side] { session_.ChooserChanged(side, Box(side)->Text1251()); });
     ShowMarks();
 }
 
 void TForm1::ComboBox1KeyPress(unsigned char code) {
-    Run([this, code] { session_.ChooserKeyPress(Side::First, code, ui_.ComboBox1->Text1251()); });
-    if (code == kEnter) {
-        ShowMarks();
-    }
+    gate_.Pass([this, code] { ChooserKeyPress(Side::First, code); });
 }
 
 void TForm1::ComboBox2KeyPress(unsigned char code) {
-    Run([this, code] { session_.ChooserKeyPress(Side::Second, code, ui_.ComboBox2->Text1251()); });
+    gate_.Pass([this, code] { ChooserKeyPress(Side::Second, code); });
+}
+
+void TForm1::ChooserKeyPress(Side side, unsigned char code) {
+    Run([this, side, code] { session_.ChooserKeyPress(side, code, Box(side)->Text1251()); });
     if (code == kEnter) {
         ShowMarks();
     }

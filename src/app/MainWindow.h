@@ -15,6 +15,7 @@
 
 #include "app/BudgetMarks.h"
 #include "app/Choosers.h"
+#include "app/CommandGate.h"
 #include "app/ErrorReporter.h"
 #include "app/FindBar.h"
 #include "app/OverlapWindow.h"
@@ -150,21 +151,24 @@ class TForm1 : public QMainWindow, private SessionView {
     void BuildStatusLine();
     void PlaceOnScreen();
     void ConnectHandlers();
-    // Runs one command under the busy cursor; a failure is reported and goes no further.
-    // The status line is emptied first: only what this command does is said there. None
-    // starts while a fetch of another runs (input is dropped then, but a screen reader's
-    // action is no input event).
-    template <class Command>
-    void Run(Command&& command) {
-        if (PageFetcher::Running()) {
-            return;
-        }
+    // Runs one step of a command under the busy cursor; a failure is reported and goes no
+    // further. The status line is emptied first: only what this command does is said there.
+    // Every command comes in through gate_ first.
+    template <class Step>
+    void Run(Step&& step) {
         ShowStatus(std::string());
         Guarded(report_, [&] {
             OverrideCursor busy(Qt::WaitCursor);
-            command();
+            step();
         });
     }
+    // The commands' bodies, behind the gate already.
+    void StartUp();
+    void Match();
+    void ClearAll();
+    void ListFromFile(Side side);
+    void ChooserChanged(Side side);
+    void ChooserKeyPress(Side side, unsigned char code);
     void ShowStatus(const std::string& utf8);
     Selector* Box(Side side) const { return side == Side::First ? ui_.ComboBox1 : ui_.ComboBox2; }
     // Gives every pane the marks that fit what it holds now and searches the find bar's name
@@ -174,6 +178,7 @@ class TForm1 : public QMainWindow, private SessionView {
     void FitHeight();
     // Fetches every list (the cached ones again only on `refresh`) and shows their map.
     void ShowOverlap(bool refresh);
+    OverlapMap FetchOverlap(bool refresh);
     // Puts two catalogue entries into the selectors as the user would pick them, and matches.
     void MatchEntries(std::size_t entry1, std::size_t entry2);
 
@@ -184,6 +189,7 @@ class TForm1 : public QMainWindow, private SessionView {
     void ListLoaded(Side side, const ListOrigin& origin) override;
 
     Controls ui_;
+    CommandGate gate_;                      // before the session, whose page source it watches
     std::unique_ptr<PageFetcher> fetcher_;  // none when a page source is given
     Session session_;
     ErrorReporter report_;

@@ -35,14 +35,16 @@ class PageFetcher {
     // An extra first line of the progress window of the fetches that follow; empty: none.
     void SetHeading(const QString& heading) { heading_ = heading; }
 
-    // Whether a fetch of some fetcher is running on this thread's behalf.
-    static bool Running();
+    // Whether a fetch of this fetcher is running.
+    bool Running() const { return running_ > 0; }
     // The progress window of the running fetch, while it is shown.
-    static FetchDialog* ShownDialog();
+    FetchDialog* ShownDialog() const { return shownDialog_.data(); }
 
   private:
     HttpClient client_;
     QString heading_;
+    int running_ = 0;                    // fetches under way; the window's thread only
+    QPointer<FetchDialog> shownDialog_;  // of the innermost fetch
 };
 
 }  // namespace vr

@@ -169,7 +169,7 @@ TEST_P(FetchWindowTest, WindowStaysAliveAndNoOtherCommandStarts) {
     QString bytesText;
     fetcher.SetHeading(c.heading);
     const Driver driver([&] {
-        if (!PageFetcher::Running()) {
+        if (!fetcher.Running()) {
             return;
         }
         ++ticksInFetch;
@@ -178,7 +178,7 @@ TEST_P(FetchWindowTest, WindowStaysAliveAndNoOtherCommandStarts) {
         window.N4()->trigger();
         QTest::keyClick(window.ComboBox2(), Qt::Key_X);
         QTest::keyClick(window.ComboBox2(), Qt::Key_Return);
-        if (FetchDialog* dialog = PageFetcher::ShownDialog()) {
+        if (FetchDialog* dialog = fetcher.ShownDialog()) {
             dialogSeen = true;
             attemptText = dialog->Attempt->text();
             addressText = dialog->Address->toolTip();
@@ -192,7 +192,7 @@ TEST_P(FetchWindowTest, WindowStaysAliveAndNoOtherCommandStarts) {
         }
     });
     window.ComboBox1KeyPress('\r');  // the list of row 1's entry again
-    ASSERT_FALSE(PageFetcher::Running());
+    ASSERT_FALSE(fetcher.Running());
 
     EXPECT_TRUE(WaitFor([&] { return window.isVisible() == c.windowVisible; }));
     EXPECT_EQ(dialogSeen, c.dialogShown);
@@ -271,11 +271,11 @@ TEST(FetchStartUp, ClosingTheWindowDuringTheCatalogueCancelsAndCloses) {
     CapturedReports reports;
     TForm1 window(TForm1::ShowFirst{}, server.Root(), fetcher.Source(), reports.Reporter());
     const Driver driver([&] {
-        if (PageFetcher::Running() && !server.Requests().empty() && window.isVisible()) {
+        if (fetcher.Running() && !server.Requests().empty() && window.isVisible()) {
             window.close();
         }
     });
-    EXPECT_TRUE(WaitFor([&] { return !window.isVisible() && !PageFetcher::Running(); }));
+    EXPECT_TRUE(WaitFor([&] { return !window.isVisible() && !fetcher.Running(); }));
     EXPECT_TRUE(reports.texts.empty());
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(window.ComboBox1()->count(), 0);

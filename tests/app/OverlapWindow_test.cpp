@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QImage>
-#include <QProgressDialog>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "app/FetchDialog.h"
 #include "app/MainWindow.h"
 #include "support/TempFolder.h"
 
@@ -52,12 +52,11 @@ class OverlapWindowTest : public ::testing::Test {
         const PageSource inner = pages.Source();
         const PageSource watching = [this, inner](const std::string& address) {
             // The window fetches the catalogue while it is being made.
-            auto* progress =
-                window ? window->findChild<QProgressDialog*>("OverlapProgress") : nullptr;
+            auto* progress = window ? window->findChild<FetchDialog*>("OverlapProgress") : nullptr;
             if (progress != nullptr) {
-                labels.push_back(progress->labelText());
+                labels.push_back(progress->Heading->text());
                 if (address == cancelAt) {
-                    progress->cancel();
+                    progress->reject();
                 }
             }
             return inner(address);
