@@ -17,7 +17,10 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FetchDialog"));
     setWindowTitle(QStringLiteral("Загрузка страницы"));
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: an InputGate keeps input from the other windows while it is up. A modal
+    // window would make the toolkit drop the window manager's close of the window below it,
+    // and that close must cancel and close.
+    setWindowModality(Qt::NonModal);
 
     auto* layout = new QVBoxLayout(this);
     Heading = new QLabel(heading, this);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/InputGate.h"
 #include "app/MenuBarStyle.h"
 #include "session/FiguresText.h"
 #include "session/StatusText.h"
@@ -425,6 +426,10 @@ OverlapMap TForm1::FetchOverlap(bool refresh) {
     progress.setWindowTitle(QStringLiteral("Все специальности"));
     bool cancelled = false;
     connect(&progress, &FetchDialog::cancelled, &progress, [&cancelled] { cancelled = true; });
+    // Between the fetches, too, input goes to the progress window only, and a close of the
+    // window cancels the run and closes once it has ended.
+    InputGate input([&progress] { progress.reject(); });
+    input.SetDialog(&progress);
     progress.show();
     // The heading is for this run's fetches only, however it ends.
     struct HeadingReset {
