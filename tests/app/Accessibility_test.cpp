@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 #include "support/TempFolder.h"
 
 namespace vr {
 namespace {
 
-using test::CapturedReports;
-using test::FakePages;
 using test::PaneLines;
 using test::W;
 
@@ -44,18 +43,14 @@ std::vector<QObject*> LabelsOf(QWidget* control) {
     return labels;
 }
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public test::WindowTest {
   protected:
     void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(40));
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
+        WindowTest::SetUp();
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_F(AccessibilityTest, EveryControlIsNamedByWhatAPersonSees) {
@@ -110,8 +105,7 @@ TEST_F(AccessibilityTest, EveryControlIsNamedByWhatAPersonSees) {
 }
 
 TEST_F(AccessibilityTest, PlaceLabelsWithoutAValueReadAsTheirCaption) {
-    pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(3));
-    window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
+    Open(3);
     EXPECT_EQ(NameOf(window->Label10()), QStringLiteral("Всего мест:"));
     EXPECT_EQ(NameOf(window->Label13()), QStringLiteral("Бюджет:"));
 }

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 
 namespace vr {
 namespace {
 
-using test::CapturedReports;
-using test::FakePages;
 using test::PaneLines;
 using test::W;
 
@@ -26,17 +25,16 @@ void Type(QWidget* box, const QString& text) {
     }
 }
 
-class ChooserTest : public ::testing::Test {
+class ChooserTest : public test::WindowTest {
   protected:
     void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(40));
         pages.pages["http://site.test/2010/p4.html"] =
             test::ListPage({{"1", "Коваль Ірина Петрівна", "195.5"}, {"2", "Лис Олег", "190"}});
         pages.pages["http://site.test/2010/p31.html"] =
             test::ListPage({{"1", "Бондар Олена", "201"}});
         pages.pages["http://other.test/list.html"] =
             test::ListPage({{"7", "Мельник Андрій", "187"}});
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
+        WindowTest::SetUp();
         window->show();
         ASSERT_EQ(pages.Count(), 1);
     }
@@ -46,10 +44,6 @@ class ChooserTest : public ::testing::Test {
         }
     }
     std::vector<std::string> Old(int i) const { return {"old " + std::to_string(i)}; }
-
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_F(ChooserTest, PickingATitleLoadsItsListAndPlacesAndEmptiesResultPanes) {

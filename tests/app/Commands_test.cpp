@@ -11,29 +11,19 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 #include "support/TempFolder.h"
 
 namespace vr {
 namespace {
 
-using test::CapturedReports;
-using test::FakePages;
 using test::PaneLines;
 using test::W;
 
 using test::ReadFile;
 
-class CommandTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(40));
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
-    }
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
-};
+using CommandTest = test::WindowTest;
 
 TEST_F(CommandTest, ClearEmptiesAllPanesAndKeepsSelectorsAndLabels) {
     for (int i = 1; i <= 5; ++i) {

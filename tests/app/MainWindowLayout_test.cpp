@@ -10,23 +10,15 @@
 #include <utility>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 
 namespace vr {
 namespace {
 
-using test::CapturedReports;
-using test::FakePages;
-
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public test::WindowTest {
   protected:
-    void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(3));
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
-    }
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
+    void SetUp() override { Open(3); }
 };
 
 TEST_F(LayoutTest, CaptionClientAreaAndFixedBorder) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/FetchDialog.h"
 #include "app/MainWindow.h"
 #include "support/TempFolder.h"
@@ -21,8 +22,6 @@ namespace vr {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CapturedReports;
-using test::FakePages;
 
 using test::ReadFile;
 
@@ -42,7 +41,7 @@ const test::Applicant kE{"5", "Гнат Марко", "160"};
 
 // Four specialties; the page of the third one cannot be had. Every progress label shown
 // while a page is fetched is recorded, and `cancelAt` cancels during that page's fetch.
-class OverlapWindowTest : public ::testing::Test {
+class OverlapWindowTest : public test::WindowTest {
   protected:
     void SetUp() override {
         pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(4));
@@ -61,7 +60,7 @@ class OverlapWindowTest : public ::testing::Test {
             }
             return inner(address);
         };
-        window = std::make_unique<TForm1>(test::kRoot, watching, reports.Reporter());
+        OpenWith(watching);
         pages.requests.clear();
     }
 
@@ -70,12 +69,12 @@ class OverlapWindowTest : public ::testing::Test {
         return *window->Overlap();
     }
 
+    // The window goes before the scratch folder it works in and the labels it records.
+    void TearDown() override { window.reset(); }
+
     test::ScratchFolder dir;
-    FakePages pages;
-    CapturedReports reports;
     std::vector<QString> labels;
     std::string cancelAt;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_F(OverlapWindowTest, AllSpecialtiesOpenTheMapMarkedIncompleteWithTheFailedOne) {
@@ -241,13 +240,12 @@ TEST_F(OverlapWindowTest, ExportsWholeFilesOrReportsWhyNot) {
 }
 
 TEST(OverlapWindowStart, OneSpecialtyIsNothingToCompare) {
-    FakePages pages;
-    pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(1));
-    CapturedReports reports;
-    TForm1 window(test::kRoot, pages.Source(), reports.Reporter());
+    test::WindowFixture fixture;
+    fixture.Open(1);
+    TForm1& window = *fixture.window;
     window.N5()->trigger();
     EXPECT_EQ(
-        reports.texts,
+        fixture.reports.texts,
         std::vector<QString>{"Nothing to compare: the catalogue has fewer than two specialties."});
     EXPECT_EQ(window.Overlap(), nullptr);
 }

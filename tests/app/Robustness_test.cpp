@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 #include "site/HttpClient.h"
 #include "support/ReadOnlyFolder.h"
@@ -35,7 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::CapturedReports;
 using test::Entries;
-using test::FakePages;
 using test::PaneLines;
 using test::W;
 using Clock = std::chrono::steady_clock;
@@ -57,12 +57,10 @@ const std::string kOldBoth = "old both\r\n";
 const std::string kOldOnly1 = "old only 1\r\n";
 const std::string kOldOnly2 = "old only 2\r\n";
 
-class RobustnessTest : public ::testing::Test {
+class RobustnessTest : public test::WindowTest {
   protected:
-    void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(40));
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
-    }
+    // The window goes before the scratch folder it works in.
+    void TearDown() override { window.reset(); }
 
     fs::path Results() const { return dir.path() / "Результаты поиска"; }
 
@@ -105,10 +103,7 @@ class RobustnessTest : public ::testing::Test {
 
     QString Shown(const std::string& utf8) const { return QString::fromStdString(utf8); }
 
-    test::ScratchFolder dir;  // before the window, so that it outlives it
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
+    test::ScratchFolder dir;
 };
 
 TEST_F(RobustnessTest, ListFileThatIsAFolder) {

@@ -5,21 +5,17 @@
 #include <stdexcept>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 
 namespace vr {
 namespace {
 
-using test::CapturedReports;
-using test::FakePages;
 using test::W;
 
-class StartUpTest : public ::testing::Test {
+// Each test opens the window over its own catalogue.
+class StartUpTest : public ::testing::Test, public test::WindowFixture {
   protected:
-    void Open(const std::vector<test::CatalogueRow>& rows) {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(rows);
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
-    }
     void ExpectPanesEmpty() const {
         for (int i = 1; i <= 5; ++i) {
             EXPECT_EQ(window->Memos()[i].LineCount(), 0u) << "pane " << i;
@@ -37,10 +33,6 @@ class StartUpTest : public ::testing::Test {
         EXPECT_EQ(chooser.TotalLabel->text(), QString::fromUtf8(total)) << "row " << row;
         EXPECT_EQ(chooser.BudgetLabel->text(), QString::fromUtf8(budget)) << "row " << row;
     }
-
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_F(StartUpTest, FortyEntriesPreselectTheThirtySecondAndThirtyFirstTitles) {
@@ -115,7 +107,7 @@ TEST_F(StartUpTest, NumberErrorInTheCatalogueIsShownAndTheWindowStillWorks) {
 
 TEST_F(StartUpTest, FailedCatalogueFetchIsShownAndSelectorsStayEmpty) {
     // No catalogue page: the fetch fails.
-    window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
+    Open();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(
         reports.texts[0],
