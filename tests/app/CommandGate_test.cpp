@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -187,6 +188,42 @@ TEST_P(CommandGateTest, NothingStartsWhileAPageIsFetched) {
     EXPECT_EQ(window.Overlap()->Selected(), 0u);
     EXPECT_EQ(window.Overlap()->SpecialtyBox->currentIndex(), 0);
     EXPECT_FALSE(window.Overlap()->SortBox->isChecked());
+}
+
+// The start-up, queued while a command the user gave first is still fetching, waits for it
+// instead of fetching beside it, and then loads the catalogue.
+TEST(CommandGateStartUp, WaitsForACommandThatIsFetching) {
+    ScriptedServer server(
+        {{test::Pause(30s)},
+         {Send(Answer("200 OK", test::CataloguePage(test::NumberedRows(kEntries))))}});
+    PageFetcher fetcher(PatientLimits());
+    test::CapturedReports reports;
+    TForm1 window(TForm1::ShowFirst{}, server.Root(), fetcher.Source(), reports.Reporter());
+    int ticks = 0;
+    std::size_t requestsWhileStalled = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (FetchDialog* dialog = fetcher.ShownDialog(); dialog != nullptr && ++ticks == 10) {
+            requestsWhileStalled = server.Requests().size();
+            dialog->reject();
+        }
+    });
+    driver.start(20);
+    window.ComboBox1()->lineEdit()->setText(
+        QString::fromStdString(server.Root() + "/2010/p3.html"));
+    window.ComboBox1KeyPress(kEnter);  // before the start-up's turn; stalls until cancelled
+    for (int i = 0; i < 500 && window.ComboBox1()->count() == 0; ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(20ms);
+    }
+    driver.stop();
+    EXPECT_GE(ticks, 10);
+    EXPECT_EQ(requestsWhileStalled, 1u);  // the catalogue only after the stalled page
+    EXPECT_EQ(window.ComboBox1()->count(), kEntries);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_NE(server.Requests()[0].bytes.find("GET /2010/p3.html "), std::string::npos);
+    EXPECT_NE(server.Requests()[1].bytes.find("GET /2010/i2010i134.html "), std::string::npos);
+    EXPECT_TRUE(reports.texts.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, CommandGateTest, ::testing::ValuesIn(kGateCases),
