@@ -1,9 +1,10 @@
 #pragma once
 // The window's page source: each fetch runs on a worker thread while the window's thread
-// goes on painting. User input to every other window is dropped meanwhile, so no command or
-// selector event starts in the middle of another; closing a window cancels the fetch and
-// closes it once the fetch has ended. A fetch that takes longer than kQuietTime shows a
-// FetchDialog, whose "Отмена" makes the fetch throw FetchCancelled.
+// goes on painting. User input to every other window is dropped meanwhile (an InputGate);
+// what comes another way, such as a screen reader's action, the window's CommandGate turns
+// away. Closing a window cancels the fetch and closes it once the fetch has ended. A fetch
+// that takes longer than kQuietTime shows a FetchDialog, whose "Отмена" makes the fetch throw
+// FetchCancelled.
 
 #include <QPointer>
 #include <QString>
