@@ -88,6 +88,8 @@ class TForm1 : public QMainWindow, private SessionView {
     OverlapWindow* Overlap() const { return ui_.Overlap; }
 
   public slots:
+    // The handlers. Each passes gate_ first: none starts while another command or a page
+    // fetch is under way, whichever way it was reached (a start-up turned away tries again).
     void FormCreate();
     void N1Click();
     void N4Click();
@@ -178,6 +180,7 @@ class TForm1 : public QMainWindow, private SessionView {
     void FitHeight();
     // Fetches every list (the cached ones again only on `refresh`) and shows their map.
     void ShowOverlap(bool refresh);
+    // The fetching part, under a progress window whose "Отмена" ends it with what it has.
     OverlapMap FetchOverlap(bool refresh);
     // Puts two catalogue entries into the selectors as the user would pick them, and matches.
     void MatchEntries(std::size_t entry1, std::size_t entry2);
