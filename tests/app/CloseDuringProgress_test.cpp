@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 #include "app/PageFetcher.h"
 #include "support/HttpTestKit.h"
@@ -136,6 +137,58 @@ TEST_P(CloseDuringProgressTest, CancelsAndCloses) {
     EXPECT_TRUE(reports.texts.empty());
     EXPECT_EQ(server.Requests().size(), 3u);  // cancelled: no further attempt, no further list
 }
+
+// Between two fetches of the run over all specialties (pages that come at once), the close
+// reaches the run's own progress window: the run stops after the page under way.
+class CloseBetweenFetchesTest : public ::testing::TestWithParam<Closer> {};
+
+TEST_P(CloseBetweenFetchesTest, StopsTheRunAndCloses) {
+    test::ScratchFolder dir;
+    test::WindowFixture fixture;
+    for (int i = 0; i < kEntries; ++i) {
+        fixture.pages.pages["http://site.test/2010/p" + std::to_string(i) + ".html"] =
+            test::ListPage({{"1", "Бондар Олена", "201"}});
+    }
+    fixture.pages.pages[test::kCatalogueAddress] =
+        test::CataloguePage(test::NumberedRows(kEntries));
+    const PageSource inner = fixture.pages.Source();
+    bool shown = false;
+    fixture.OpenWith([&](const std::string& address) {
+        if (fixture.pages.Count() == 2) {  // the catalogue and list 0 fetched
+            const auto* progress = fixture.window->findChild<FetchDialog*>("OverlapProgress");
+            shown = progress != nullptr && progress->isVisible();
+            Close(*fixture.window, GetParam());
+        }
+        return inner(address);
+    });
+    TForm1& window = *fixture.window;
+    window.show();
+    window.N5()->trigger();
+
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(fixture.reports.texts.empty());
+    EXPECT_EQ(fixture.pages.requests,
+              (std::vector<std::string>{test::kCatalogueAddress, "http://site.test/2010/p0.html",
+                                        "http://site.test/2010/p1.html"}));
+}
+
+std::string CloserName(const ::testing::TestParamInfo<Closer>& info) {
+    switch (info.param) {
+        case Closer::WindowManager:
+            return "WindowManager";
+        case Closer::PostedEvent:
+            return "PostedEvent";
+        case Closer::CloseCall:
+            return "CloseCall";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Closers, CloseBetweenFetchesTest,
+                         ::testing::Values(Closer::WindowManager, Closer::PostedEvent,
+                                           Closer::CloseCall),
+                         CloserName);
 
 INSTANTIATE_TEST_SUITE_P(Cases, CloseDuringProgressTest, ::testing::ValuesIn(kCloseCases),
                          [](const auto& info) { return std::string(info.param.name); });
