@@ -2,6 +2,9 @@
 
 #include "store/History.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -101,6 +104,16 @@ void History::OpenFile() {
                       SystemErrorText(ec.value()) + ".";
             return;
         }
+    }
+    // Made here rather than by SQLite, whose failure names only the last of its attempts.
+    if (!std::filesystem::exists(file_, ec)) {
+        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            notice_ = "Cannot create the history file " + Quoted(file_) + ": " +
+                      SystemErrorText(errno) + ".";
+            return;
+        }
+        ::close(fd);
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
