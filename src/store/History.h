@@ -153,7 +153,8 @@ class History {
     const std::string& Notice() const { return notice_; }
 
     // Records one page in one transaction. The SHA-256 of the bytes comes first: known bytes
-    // add one snapshot row and nothing else. Never throws.
+    // add one snapshot row and nothing else (their lines are those recorded with them the
+    // first time). Never throws. When the history is unavailable the failure is Notice().
     RecordResult Record(const PageRecord& page) noexcept;
 
     // --- Reading; each throws HistoryError (also when the history is unavailable).
