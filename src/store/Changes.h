@@ -8,12 +8,13 @@
 // those left over in the earlier list are gone. So a key twice before and three times after
 // is one added line (its third occurrence), and lines that only changed their number column
 // are neither added nor gone.
-// One pass over each list with a hash table of the earlier list's keys.
+// One pass over each list with an open-addressing hash table of the earlier list's keys.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vr {
@@ -41,6 +42,10 @@ struct LineChanges {
     std::optional<std::string> budgetKeyAfter;
 };
 
+LineChanges CompareLines(const std::vector<std::string_view>& before,
+                         const std::vector<std::string_view>& after,
+                         std::optional<std::int32_t> budgetBefore = {},
+                         std::optional<std::int32_t> budgetAfter = {});
 LineChanges CompareLines(const std::vector<std::string>& before,
                          const std::vector<std::string>& after,
                          std::optional<std::int32_t> budgetBefore = {},

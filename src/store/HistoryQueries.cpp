@@ -252,8 +252,13 @@ ListChanges History::Changes(ListId list, std::optional<SnapshotId> from,
         }
         changes.from = ofList(*earlier);
     }
-    LineChanges lines = CompareLines(Lines(changes.from.id), Lines(changes.to.id),
-                                     changes.from.places.budget, changes.to.places.budget);
+    // Views into the two unpacked blobs: a million lines need no million strings.
+    const std::string joinedFrom = Content(changes.from.id, 1);
+    const std::string joinedTo = Content(changes.to.id, 1);
+    LineChanges lines = Guarded(file_, [&] {
+        return CompareLines(LineViews(joinedFrom), LineViews(joinedTo), changes.from.places.budget,
+                            changes.to.places.budget);
+    });
     changes.added = std::move(lines.added);
     changes.gone = std::move(lines.gone);
     changes.moved = std::move(lines.moved);

@@ -56,7 +56,12 @@ std::string JoinLines(const std::vector<std::string_view>& lines) {
 }
 
 std::vector<std::string> SplitLines(std::string_view joined) {
-    std::vector<std::string> lines;
+    const std::vector<std::string_view> views = LineViews(joined);
+    return {views.begin(), views.end()};
+}
+
+std::vector<std::string_view> LineViews(std::string_view joined) {
+    std::vector<std::string_view> lines;
     std::size_t at = 0;
     while (at < joined.size()) {
         std::uint64_t n = 0;

@@ -23,5 +23,7 @@ std::string Unpack(Packing packing, std::string_view packed);
 std::string JoinLines(const std::vector<std::string_view>& lines);
 // Throws std::runtime_error when the blob is cut short.
 std::vector<std::string> SplitLines(std::string_view joined);
+// The same as views into `joined`.
+std::vector<std::string_view> LineViews(std::string_view joined);
 
 }  // namespace vr
