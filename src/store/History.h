@@ -49,6 +49,8 @@ using UtcTime = std::chrono::sys_seconds;
 // XDG_DATA_HOME is unset or not absolute. The folders are made by History::Open.
 std::filesystem::path DefaultHistoryPath();
 
+// Now, to the second.
+UtcTime UtcNow();
 // "2026-12-15T19:40:00Z".
 std::string IsoUtc(UtcTime time);
 

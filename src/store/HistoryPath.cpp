@@ -22,6 +22,10 @@ std::filesystem::path DefaultHistoryPath() {
     return base / "vrediteli" / "history.sqlite";
 }
 
+UtcTime UtcNow() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
 std::string IsoUtc(UtcTime time) {
     const time_t seconds = static_cast<time_t>(time.time_since_epoch().count());
     tm utc{};

@@ -332,6 +332,36 @@ INSTANTIATE_TEST_SUITE_P(
                                "file is not a database"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
+TEST_F(HistoryTest, DamageFoundWhileWritingSetsTheFileAsideAndRecordsInANewOne) {
+    {
+        History history = Open();
+        for (int i = 0; i < 20; ++i) {
+            history.Record(Record(Page("/p1.html"), Day(i), std::string(5000, 'a' + i), {"x"}));
+        }
+    }
+    // Page 1 (the schema) stays sound, so opening finds nothing wrong; every other page of
+    // the file is overwritten.
+    std::string bytes = ReadFile(file_);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    for (std::size_t i = 4096; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 2654435761u >> 7);
+    PutFile(file_, bytes);
+
+    History history = Open();
+    EXPECT_EQ(history.Notice(), "");
+    const RecordResult result = history.Record(Record(Page("/p1.html"), Day(30), "new", {"y"}));
+    EXPECT_EQ(result.snapshot, 1);
+    const std::vector<std::string> names = folder_.Entries(file_.parent_path());
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(result.failure, "The history file " + Quoted() +
+                                  " was damaged (database disk image is malformed); it was kept "
+                                  "as \"" +
+                                  (file_.parent_path() / names[3]).string() +
+                                  "\" and a new history was started.");
+    EXPECT_EQ(ReadFile(file_.parent_path() / names[3]), bytes);
+    EXPECT_EQ(history.Lines(1), std::vector<std::string>{"y"});
+}
+
 TEST_F(HistoryTest, AReadOnlyFolderMakesTheHistoryUnavailable) {
     const std::filesystem::path folder = folder_ / "ro";
     test::ReadOnlyFolder readOnly(folder);
