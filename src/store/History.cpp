@@ -55,8 +55,7 @@ const char* KindName(ListKind kind) {
 // The file's name with ".broken-<UTC time>" added, one that is not taken yet.
 std::filesystem::path AsideName(const std::filesystem::path& file) {
     // 2026-12-15T19:40:00Z without the punctuation a file name is better without.
-    std::string stamp =
-        IsoUtc(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    std::string stamp = IsoUtc(UtcNow());
     std::erase(stamp, '-');
     std::erase(stamp, ':');
     std::filesystem::path aside = file;
