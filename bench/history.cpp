@@ -2,9 +2,11 @@
 // large versions of a list, listing many snapshots, and the size of a campaign's history.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,38 @@
 #include "NamePools.h"
 #include "store/History.h"
 #include "store/Sha256.h"
+
+// The replacement operators below pair malloc with free; GCC sees only the new/delete pairs
+// they replace and would warn at every inlined delete of this file.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Every operator new of the program is counted, so that a benchmark can tell the most memory
+// one call held at once beyond what was there before it.
+namespace {
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    const std::size_t live = liveBytes += malloc_usable_size(p);
+    for (std::size_t peak = peakBytes;
+         live > peak && !peakBytes.compare_exchange_weak(peak, live);) {
+    }
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (p != nullptr) {
+        liveBytes -= malloc_usable_size(p);
+        std::free(p);
+    }
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -106,10 +140,20 @@ vr::PageRecord RecordOf(const vr::ListIdentity& list, int day, const std::string
             {{1000}, {300}}};
 }
 
-double PeakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+// The most memory held during `run` beyond what was held before it: C++ allocations and
+// SQLite's own (zstd's few MB of state are not counted).
+template <class F>
+double ExtraPeakMb(F&& run) {
+    const std::size_t before = liveBytes;
+    peakBytes = before;
+    sqlite3_int64 sqliteNow = 0, sqlitePeak = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &sqliteNow, &sqlitePeak, 1);
+    run();
+    sqlite3_int64 sqliteAfter = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &sqliteAfter, &sqlitePeak, 0);
+    return static_cast<double>(peakBytes - before +
+                               static_cast<std::size_t>(sqlitePeak - sqliteNow)) /
+           1e6;
 }
 
 // A 1,000,000-line page (~60 MB) that is new every time.
@@ -119,7 +163,7 @@ void BM_RecordNewPage(benchmark::State& state) {
     Scratch scratch;
     vr::History history = vr::History::Open(scratch.File());
     vr::PageRecord record = RecordOf(Page(1), 0, page, lines);
-    const double rssBefore = PeakRssMb();
+    double extra = 0;
     int day = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -127,13 +171,14 @@ void BM_RecordNewPage(benchmark::State& state) {
         record.fetched += std::chrono::hours(24);
         ++day;
         state.ResumeTiming();
-        const vr::RecordResult result = history.Record(record);
+        vr::RecordResult result;
+        extra = std::max(extra, ExtraPeakMb([&] { result = history.Record(record); }));
         if (!result.newContent) {
             state.SkipWithError(result.failure.c_str());
         }
     }
     state.counters["page_MB"] = static_cast<double>(page.size()) / 1e6;
-    state.counters["extra_peak_MB"] = PeakRssMb() - rssBefore;
+    state.counters["extra_peak_MB"] = extra;
 }
 BENCHMARK(BM_RecordNewPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -227,7 +227,7 @@ RecordResult History::RecordOnce(const PageRecord& page) {
     std::string packedPage, packedLines;
     if (!knownContent()) {
         packedPage = Pack(page.bytes);
-        packedLines = Pack(JoinLines(page.lines));
+        packedLines = PackLines(page.lines);
     }
     findContent.Reset();
 
@@ -260,7 +260,7 @@ RecordResult History::RecordOnce(const PageRecord& page) {
     if (!contentId) {
         if (packedPage.empty()) {  // known a moment ago, gone since: another program's undo
             packedPage = Pack(page.bytes);
-            packedLines = Pack(JoinLines(page.lines));
+            packedLines = PackLines(page.lines);
         }
         sqlite::Statement addContent(db,
                                      "INSERT INTO content (sha256, size, line_count, packing, "

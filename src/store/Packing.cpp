@@ -2,20 +2,110 @@
 
 #include <zstd.h>
 
+#include <algorithm>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace vr {
 
-std::string Pack(std::string_view bytes) {
-    std::string packed(ZSTD_compressBound(bytes.size()), '\0');
-    const std::size_t size =
-        ZSTD_compress(packed.data(), packed.size(), bytes.data(), bytes.size(), 1);
-    if (ZSTD_isError(size)) {
-        throw std::runtime_error(std::string("zstd: ") + ZSTD_getErrorName(size));
+namespace {
+
+void Check(std::size_t code) {
+    if (ZSTD_isError(code)) {
+        throw std::runtime_error(std::string("zstd: ") + ZSTD_getErrorName(code));
     }
-    packed.resize(size);
-    packed.shrink_to_fit();
-    return packed;
+}
+
+// A zstd frame made piece by piece; its header holds the whole size, which Unpack needs.
+class Packer {
+  public:
+    explicit Packer(std::size_t totalSize) : context_(ZSTD_createCCtx()) {
+        if (context_ == nullptr) {
+            throw std::bad_alloc();
+        }
+        Check(ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, 1));
+        Check(ZSTD_CCtx_setPledgedSrcSize(context_, totalSize));
+    }
+    ~Packer() { ZSTD_freeCCtx(context_); }
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+
+    void Add(std::string_view bytes) { Run(bytes, ZSTD_e_continue); }
+    std::string Finish() {
+        Run({}, ZSTD_e_end);
+        packed_.resize(used_);
+        packed_.shrink_to_fit();
+        return std::move(packed_);
+    }
+
+  private:
+    void Run(std::string_view bytes, ZSTD_EndDirective mode) {
+        ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
+        while (true) {
+            if (packed_.size() - used_ < ZSTD_CStreamOutSize()) {
+                packed_.resize(std::max(packed_.size() * 2, used_ + ZSTD_CStreamOutSize()));
+            }
+            ZSTD_outBuffer out{packed_.data(), packed_.size(), used_};
+            const std::size_t left = ZSTD_compressStream2(context_, &out, &in, mode);
+            Check(left);
+            used_ = out.pos;
+            if (mode == ZSTD_e_end ? left == 0 : in.pos == in.size) {
+                return;
+            }
+        }
+    }
+
+    ZSTD_CCtx* context_;
+    std::string packed_;
+    std::size_t used_ = 0;
+};
+
+void AppendLength(std::string& to, std::uint64_t n) {
+    while (n >= 0x80) {
+        to += static_cast<char>((n & 0x7F) | 0x80);
+        n >>= 7;
+    }
+    to += static_cast<char>(n);
+}
+
+std::size_t LengthSize(std::uint64_t n) {
+    std::size_t size = 1;
+    for (; n >= 0x80; n >>= 7) {
+        ++size;
+    }
+    return size;
+}
+
+}  // namespace
+
+std::string Pack(std::string_view bytes) {
+    Packer packer(bytes.size());
+    packer.Add(bytes);
+    return packer.Finish();
+}
+
+std::string PackLines(const std::vector<std::string_view>& lines) {
+    std::size_t total = 0;
+    for (const std::string_view line : lines) {
+        total += LengthSize(line.size()) + line.size();
+    }
+    Packer packer(total);
+    constexpr std::size_t kPiece = 256 * 1024;
+    std::string piece;
+    piece.reserve(kPiece + 16);
+    for (const std::string_view line : lines) {
+        AppendLength(piece, line.size());
+        if (piece.size() + line.size() > kPiece) {
+            packer.Add(piece);
+            piece.clear();
+            packer.Add(line);  // a long line goes straight in
+        } else {
+            piece += line;
+        }
+    }
+    packer.Add(piece);
+    return packer.Finish();
 }
 
 std::string Unpack(Packing packing, std::string_view packed) {
@@ -44,12 +134,7 @@ std::string JoinLines(const std::vector<std::string_view>& lines) {
     std::string joined;
     joined.reserve(total);
     for (const std::string_view line : lines) {
-        std::uint64_t n = line.size();
-        while (n >= 0x80) {
-            joined += static_cast<char>((n & 0x7F) | 0x80);
-            n >>= 7;
-        }
-        joined += static_cast<char>(n);
+        AppendLength(joined, line.size());
         joined += line;
     }
     return joined;

@@ -17,6 +17,9 @@ namespace vr {
 enum class Packing : std::int64_t { Raw = 0, Zstd = 1 };
 
 std::string Pack(std::string_view bytes);
+// Pack(JoinLines(lines)) without the joined copy: the lines go through the packer in small
+// pieces, so a 60 MB list costs only its packed size in extra memory.
+std::string PackLines(const std::vector<std::string_view>& lines);
 // Throws std::runtime_error when the bytes are not what Pack made.
 std::string Unpack(Packing packing, std::string_view packed);
 

@@ -57,6 +57,15 @@ TEST(Packing, LinesComeBackAsTheyWereWhateverTheyHold) {
                                                3));
     EXPECT_EQ(SplitLines(joined), lines);
     EXPECT_EQ(SplitLines(Unpack(Packing::Zstd, Pack(joined))), lines);
+    EXPECT_EQ(Unpack(Packing::Zstd, PackLines(views)), joined);
+    // Pieces of the packer's size and lines longer than a piece.
+    const std::vector<std::string> many(30000, std::string(70, 'm'));
+    const std::vector<std::string> longOnes = {std::string(300000, 'a'), "b",
+                                               std::string(600000, 'c')};
+    for (const auto* set : {&many, &longOnes}) {
+        const std::vector<std::string_view> v(set->begin(), set->end());
+        EXPECT_EQ(SplitLines(Unpack(Packing::Zstd, PackLines(v))), *set);
+    }
     EXPECT_TRUE(SplitLines(JoinLines({})).empty());
 }
 
