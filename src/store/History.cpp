@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "store/Packing.h"
+#include "store/QuotedPath.h"
 #include "store/Schema.h"
 #include "store/Sha256.h"
 #include "store/Sqlite.h"
@@ -21,10 +22,6 @@ namespace vr {
 namespace {
 
 using sqlite::SqliteError;
-
-std::string Quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
-}
 
 std::string CauseOf(const SqliteError& e, std::chrono::milliseconds busyTimeout) {
     if (e.Code() == SQLITE_BUSY || e.Code() == SQLITE_LOCKED) {
@@ -89,7 +86,8 @@ History History::Open(const std::filesystem::path& file, HistoryOptions options)
         history.notice_ = e.what();
     } catch (const std::exception& e) {
         history.db_.reset();
-        history.notice_ = "Cannot open the history file " + Quoted(file) + ": " + e.what() + ".";
+        history.notice_ =
+            "Cannot open the history file " + QuotedPath(file) + ": " + e.what() + ".";
     }
     return history;
 }
@@ -99,7 +97,7 @@ void History::OpenFile() {
     if (file_.has_parent_path()) {
         std::filesystem::create_directories(file_.parent_path(), ec);
         if (ec) {
-            notice_ = "Cannot create the folder of the history file " + Quoted(file_) + ": " +
+            notice_ = "Cannot create the folder of the history file " + QuotedPath(file_) + ": " +
                       SystemErrorText(ec.value()) + ".";
             return;
         }
@@ -108,7 +106,7 @@ void History::OpenFile() {
     if (!std::filesystem::exists(file_, ec)) {
         const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0) {
-            notice_ = "Cannot create the history file " + Quoted(file_) + ": " +
+            notice_ = "Cannot create the history file " + QuotedPath(file_) + ": " +
                       SystemErrorText(errno) + ".";
             return;
         }
@@ -122,7 +120,7 @@ void History::OpenFile() {
             db->QueryInt("SELECT count(*) FROM sqlite_schema");
             const std::int64_t version = db->QueryInt("PRAGMA user_version");
             if (version > CurrentSchemaVersion()) {
-                notice_ = "The history file " + Quoted(file_) +
+                notice_ = "The history file " + QuotedPath(file_) +
                           " was written by a newer version of the program (schema " +
                           std::to_string(version) + "; this one knows " +
                           std::to_string(CurrentSchemaVersion()) +
@@ -141,7 +139,7 @@ void History::OpenFile() {
                 continue;
             }
             notice_ = (notice_.empty() ? "" : notice_ + " ") + "Cannot open the history file " +
-                      Quoted(file_) + ": " + CauseOf(e, options_.busyTimeout) + ".";
+                      QuotedPath(file_) + ": " + CauseOf(e, options_.busyTimeout) + ".";
             return;
         }
     }
@@ -153,7 +151,7 @@ void History::SetAside(const std::string& cause) {
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-        throw HistoryError("The history file " + Quoted(file_) + " is damaged (" + cause +
+        throw HistoryError("The history file " + QuotedPath(file_) + " is damaged (" + cause +
                            ") and cannot be set aside: " + SystemErrorText(ec.value()) + ".");
     }
     // The write-ahead log belongs to the damaged file; the shared-memory index is rebuilt.
@@ -162,14 +160,14 @@ void History::SetAside(const std::string& cause) {
         std::filesystem::rename(WithSuffix(file_, "-wal"), WithSuffix(aside, "-wal"), ignored);
     }
     std::filesystem::remove(WithSuffix(file_, "-shm"), ignored);
-    notice_ = "The history file " + Quoted(file_) + " was damaged (" + cause +
-              "); it was kept as " + Quoted(aside) + " and a new history was started.";
+    notice_ = "The history file " + QuotedPath(file_) + " was damaged (" + cause +
+              "); it was kept as " + QuotedPath(aside) + " and a new history was started.";
 }
 
 sqlite::Connection& History::Db() const {
     if (!db_) {
-        throw HistoryError(notice_.empty() ? "The history file " + Quoted(file_) + " is not open."
-                                           : notice_);
+        throw HistoryError(
+            notice_.empty() ? "The history file " + QuotedPath(file_) + " is not open." : notice_);
     }
     return *db_;
 }
@@ -198,14 +196,15 @@ RecordResult History::Record(const PageRecord& page) noexcept {
             return result;
         }
     } catch (const SqliteError& e) {
-        result.failure = "Cannot write the history file " + Quoted(file_) + ": " +
+        result.failure = "Cannot write the history file " + QuotedPath(file_) + ": " +
                          CauseOf(e, options_.busyTimeout) + ".";
     } catch (const HistoryError& e) {
         result.failure = e.what();
     } catch (const std::exception& e) {
-        result.failure = "Cannot write the history file " + Quoted(file_) + ": " + e.what() + ".";
+        result.failure =
+            "Cannot write the history file " + QuotedPath(file_) + ": " + e.what() + ".";
     } catch (...) {
-        result.failure = "Cannot write the history file " + Quoted(file_) + ".";
+        result.failure = "Cannot write the history file " + QuotedPath(file_) + ".";
     }
     result.snapshot.reset();
     return result;

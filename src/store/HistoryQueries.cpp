@@ -5,6 +5,7 @@
 
 #include "store/History.h"
 #include "store/Packing.h"
+#include "store/QuotedPath.h"
 #include "store/Sha256.h"
 #include "store/Sqlite.h"
 #include "text/CharCase.h"
@@ -12,10 +13,6 @@
 namespace vr {
 
 namespace {
-
-std::string Quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
-}
 
 // Runs a read, turning whatever fails inside into the one error type of the history.
 template <class F>
@@ -25,7 +22,8 @@ auto Guarded(const std::filesystem::path& file, F&& read) -> decltype(read()) {
     } catch (const HistoryError&) {
         throw;
     } catch (const std::exception& e) {
-        throw HistoryError("Cannot read the history file " + Quoted(file) + ": " + e.what() + ".");
+        throw HistoryError("Cannot read the history file " + QuotedPath(file) + ": " + e.what() +
+                           ".");
     }
 }
 
@@ -191,7 +189,7 @@ std::string History::Content(SnapshotId id, int column) const {
                                                      "WHERE s.id = ?1");
         select.Bind(1, id);
         if (!select.Step()) {
-            throw HistoryError("The history file " + Quoted(file_) + " holds no snapshot " +
+            throw HistoryError("The history file " + QuotedPath(file_) + " holds no snapshot " +
                                std::to_string(id) + ".");
         }
         return Unpack(static_cast<Packing>(select.Int(0)), select.Blob(1));
@@ -212,7 +210,7 @@ ListChanges History::Changes(ListId list, std::optional<SnapshotId> from,
     auto ofList = [&](SnapshotId id) {
         std::optional<SnapshotInfo> info = Snapshot(id);
         if (!info || info->list != list) {
-            throw HistoryError("The history file " + Quoted(file_) + " holds no snapshot " +
+            throw HistoryError("The history file " + QuotedPath(file_) + " holds no snapshot " +
                                std::to_string(id) + " of this list.");
         }
         return std::move(*info);
@@ -224,7 +222,7 @@ ListChanges History::Changes(ListId list, std::optional<SnapshotId> from,
     } else if (std::optional<SnapshotInfo> newest = Newest(list)) {
         changes.to = std::move(*newest);
     } else {
-        throw HistoryError("The history file " + Quoted(file_) +
+        throw HistoryError("The history file " + QuotedPath(file_) +
                            " holds no snapshot of this list.");
     }
     if (from) {
@@ -233,19 +231,13 @@ ListChanges History::Changes(ListId list, std::optional<SnapshotId> from,
         const std::optional<SnapshotId> earlier = Guarded(file_, [&] {
             sqlite::Statement select(
                 Db(),
-                "SELECT s.id FROM snapshot s JOIN content c ON c.id = s.content_id "
-                "WHERE s.list_id = ?1 AND s.id < ?2 AND c.sha256 != ?3 "
-                "ORDER BY s.id DESC LIMIT 1");
+                "SELECT id FROM snapshot WHERE list_id = ?1 AND id < ?2 AND content_id != "
+                "(SELECT content_id FROM snapshot WHERE id = ?2) ORDER BY id DESC LIMIT 1");
             select.Bind(1, list).Bind(2, changes.to.id);
-            std::string digest;
-            for (std::size_t i = 0; i + 1 < changes.to.sha256.size(); i += 2) {
-                digest += static_cast<char>(std::stoi(changes.to.sha256.substr(i, 2), nullptr, 16));
-            }
-            select.BindBlob(3, digest);
             return FirstId(select);
         });
         if (!earlier) {
-            throw HistoryError("The history file " + Quoted(file_) +
+            throw HistoryError("The history file " + QuotedPath(file_) +
                                " holds no earlier version of this list that differs from the "
                                "one of " +
                                IsoUtc(changes.to.fetched) + ".");
