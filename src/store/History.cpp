@@ -128,8 +128,11 @@ void History::OpenFile() {
                 return;
             }
             // NORMAL is durable against a killed program in WAL mode; only a power cut may
-            // lose the last pages, never the file.
-            db->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+            // lose the last pages, never the file. A large page grows the log; once copied
+            // into the file the log is cut back rather than kept at its largest size.
+            db->Exec(
+                "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                "PRAGMA journal_size_limit = 4194304");
             Migrate(*db);
             db_ = std::move(db);
             return;
