@@ -37,18 +37,6 @@ std::string CauseOf(const SqliteError& e, std::chrono::milliseconds busyTimeout)
     return cause;
 }
 
-const char* KindName(ListKind kind) {
-    switch (kind) {
-        case ListKind::File:
-            return "file";
-        case ListKind::Catalogue:
-            return "catalogue";
-        case ListKind::Page:
-            break;
-    }
-    return "page";
-}
-
 // The file's name with ".broken-<UTC time>" added, one that is not taken yet.
 std::filesystem::path AsideName(const std::filesystem::path& file) {
     // 2026-12-15T19:40:00Z without the punctuation a file name is better without.
@@ -238,7 +226,7 @@ RecordResult History::RecordOnce(const PageRecord& page) {
     sqlite::Statement addList(db,
                               "INSERT INTO list (kind, site_root, address, title) "
                               "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
-    addList.BindText(1, KindName(list.kind)).BindBlob(2, list.siteRoot).BindBlob(3, list.address);
+    addList.BindText(1, KindColumn(list.kind)).BindBlob(2, list.siteRoot).BindBlob(3, list.address);
     if (list.title.empty()) {
         addList.BindNull(4);
     } else {
@@ -247,7 +235,9 @@ RecordResult History::RecordOnce(const PageRecord& page) {
     addList.Step();
     sqlite::Statement findList(
         db, "SELECT id, title FROM list WHERE kind = ?1 AND site_root = ?2 AND address = ?3");
-    findList.BindText(1, KindName(list.kind)).BindBlob(2, list.siteRoot).BindBlob(3, list.address);
+    findList.BindText(1, KindColumn(list.kind))
+        .BindBlob(2, list.siteRoot)
+        .BindBlob(3, list.address);
     findList.Step();
     const ListId listId = findList.Int(0);
     if (!list.title.empty() && findList.Blob(1) != list.title) {

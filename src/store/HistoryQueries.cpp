@@ -6,6 +6,7 @@
 #include "store/History.h"
 #include "store/Packing.h"
 #include "store/QuotedPath.h"
+#include "store/Schema.h"
 #include "store/Sha256.h"
 #include "store/Sqlite.h"
 #include "text/CharCase.h"
@@ -25,13 +26,6 @@ auto Guarded(const std::filesystem::path& file, F&& read) -> decltype(read()) {
         throw HistoryError("Cannot read the history file " + QuotedPath(file) + ": " + e.what() +
                            ".");
     }
-}
-
-ListKind KindOf(std::string_view name) {
-    if (name == "file") {
-        return ListKind::File;
-    }
-    return name == "catalogue" ? ListKind::Catalogue : ListKind::Page;
 }
 
 std::optional<std::int32_t> OptionalInt(const sqlite::Statement& row, int column) {
@@ -102,7 +96,7 @@ std::vector<ListInfo> History::Lists() const {
         while (select.Step()) {
             ListInfo info;
             info.id = select.Int(0);
-            info.identity = {KindOf(select.Blob(1)), std::string(select.Blob(2)),
+            info.identity = {KindFromColumn(select.Blob(1)), std::string(select.Blob(2)),
                              std::string(select.Blob(3)), std::string(select.Blob(4))};
             info.snapshots = static_cast<std::size_t>(select.Int(5));
             if (!select.IsNull(6)) {

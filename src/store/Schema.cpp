@@ -50,6 +50,25 @@ CREATE INDEX snapshot_by_time ON snapshot (list_id, fetched);
 
 }  // namespace
 
+const char* KindColumn(ListKind kind) {
+    switch (kind) {
+        case ListKind::File:
+            return "file";
+        case ListKind::Catalogue:
+            return "catalogue";
+        case ListKind::Page:
+            break;
+    }
+    return "page";
+}
+
+ListKind KindFromColumn(std::string_view value) {
+    if (value == "file") {
+        return ListKind::File;
+    }
+    return value == "catalogue" ? ListKind::Catalogue : ListKind::Page;
+}
+
 std::int64_t CurrentSchemaVersion() {
     return static_cast<std::int64_t>(std::size(kSteps));
 }

@@ -16,6 +16,7 @@
 #include "support/TempFolder.h"
 #include "support/TmpfsMount.h"
 #include "text/Cp1251.h"
+#include "text/ListPane.h"
 
 namespace vr {
 namespace {
@@ -141,6 +142,16 @@ TEST_F(HistoryTest, EveryByteOfPagesAndLinesReadsBack) {
     EXPECT_EQ(history.Lines(1), lines);
     EXPECT_EQ(history.PageBytes(2), "");
     EXPECT_TRUE(history.Lines(2).empty());
+}
+
+TEST_F(HistoryTest, APanesLinesAreRecordedAsItShowsThem) {
+    ListPane pane;
+    pane.SetFileText("1    190     Ann\r\n2    180     Bob\nlast");
+    History history = Open();
+    const std::string bytes = "raw page";
+    history.Record({Page("/p.html"), Day(0), bytes, LinesOf(pane), {}});
+    EXPECT_EQ(history.Lines(1),
+              (std::vector<std::string>{"1    190     Ann", "2    180     Bob", "last"}));
 }
 
 TEST_F(HistoryTest, ListsAreFoundByTitleAddressOrPath) {
