@@ -4,7 +4,7 @@
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libcurl4-openssl-dev
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libcurl4-openssl-dev libssl-dev
     libdivsufsort-dev libpsl-dev publicsuffix libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core python3 help2man qt6-translations-l10n)
 # The last line: checking what `cmake --install` and `cpack -G DEB` make.
