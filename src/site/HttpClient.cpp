@@ -142,6 +142,7 @@ struct HttpClient::Impl {
     // Scheme, host (lower case), port and proxy of the open connection.
     std::string connectedTo;
     std::optional<HttpAddress> previous;
+    std::string lastContentEncoding;
     CookieStore cookies;
     std::vector<curl_socket_t> sockets;  // open, for the stall check
 
@@ -346,6 +347,7 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
             return {AttemptEnd::Failed, "the answer could not be read"};
         }
         page = std::move(exchange.body);
+        lastContentEncoding = exchange.contentEncoding;
         // libcurl itself honours "Connection: close", but not "Proxy-Connection: close"
         // from a server that is no proxy.
         if (exchange.closeAsked || (code != CURLE_OK && code != CURLE_PARTIAL_FILE)) {
@@ -459,6 +461,10 @@ void HttpClient::SetAccess(SiteAccess access) {
     impl_->access = std::move(access);
 }
 
+const std::string& HttpClient::LastContentEncoding() const {
+    return impl_->lastContentEncoding;
+}
+
 const SiteAccess& HttpClient::Access() const {
     return impl_->access;
 }
@@ -488,6 +494,7 @@ std::string HttpClient::FetchPage(const std::string& address, const FetchObserve
         throw fail(resolved.error);
     }
     impl_->previous = resolved.address;
+    impl_->lastContentEncoding.clear();
 
     std::string reason = "the time limit of " + Duration(impl_->limits.totalBudget) + " ran out";
     milliseconds pause = impl_->limits.firstPause;

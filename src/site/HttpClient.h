@@ -64,6 +64,10 @@ class HttpClient {
     // (<code>)".
     std::string FetchPage(const std::string& address, const FetchObserver& observer = {});
 
+    // The Content-Encoding the last page's answer carried (empty: none). The client asks for
+    // no encoding and decodes none, so any value means the page's bytes are not its text.
+    const std::string& LastContentEncoding() const;
+
     // Takes effect from the next fetch; the open connection is closed.
     void SetAccess(SiteAccess access);
     const SiteAccess& Access() const;
