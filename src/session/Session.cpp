@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -44,10 +45,8 @@ std::vector<PageWarning> Session::TakeWarnings() {
     return std::exchange(warnings_, {});
 }
 
-void Session::Warn(PageWarning::Kind kind, const std::string& address) {
-    PageWarning warning{.kind = kind,
-                        .address = address,
-                        .contentEncoding = lastEncoding_ ? lastEncoding_() : std::string()};
+void Session::Warn(PageWarning::Kind kind, const std::string& address, std::string encoding) {
+    PageWarning warning{.kind = kind, .address = address, .contentEncoding = std::move(encoding)};
     if (view_ != nullptr) {
         view_->Warned(warning);
     }
@@ -57,7 +56,7 @@ void Session::Warn(PageWarning::Kind kind, const std::string& address) {
 void Session::LoadListFrom(Side side, const std::string& address) {
     LoadListFromUrl(List(side), address, pageSource_);
     if (List(side).LineCount() == 0) {
-        Warn(PageWarning::Kind::NoListLines, address);
+        Warn(PageWarning::Kind::NoListLines, address, LastEncoding());
     }
 }
 
@@ -81,7 +80,7 @@ void Session::StartUp() {
     ClearPanes();
     LoadSources(sourceCount_, sources_, CatalogueAddress(), siteRoot_, pageSource_);
     if (Entries().empty()) {
-        Warn(PageWarning::Kind::NoCatalogueEntries, CatalogueAddress());
+        Warn(PageWarning::Kind::NoCatalogueEntries, CatalogueAddress(), LastEncoding());
     }
     for (const Side side : {Side::First, Side::Second}) {
         ChooserRow& row = MutableRow(side);
@@ -239,8 +238,23 @@ OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
     if (count < 2) {
         throw NothingToCompare();
     }
-    return MakeOverlapMap(sources_,
-                          allLists_.FetchAll(sources_, count, pageSource_, progress, refresh));
+    // The encoding of each page fetched now, for the warnings of those that gave nothing.
+    std::map<std::string, std::string> fetched;
+    const PageSource noting = [this, &fetched](const std::string& address) {
+        std::string page = pageSource_(address);
+        fetched[address] = LastEncoding();
+        return page;
+    };
+    const AllListsOutcome outcome = allLists_.FetchAll(sources_, count, noting, progress, refresh);
+    for (const LoadedList& loaded : outcome.lists) {
+        const std::string& address = sources_.at(loaded.entry).Url;
+        const auto found = fetched.find(address);
+        if (found != fetched.end() && loaded.list->LineCount() == 0) {
+            Warn(PageWarning::Kind::NoListLines, address, found->second);
+            fetched.erase(found);  // entries sharing a page share its warning
+        }
+    }
+    return MakeOverlapMap(sources_, outcome);
 }
 
 void Session::ShowPlaces(Side side, const TSourceSingle& entry) {
