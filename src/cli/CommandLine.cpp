@@ -344,7 +344,8 @@ QString HelpText() {
        vrediteli [--site-root URL] find NAME [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--json]
        vrediteli [--site-root URL] overlap [--csv FILE] [--json]
-Site options, before or after the command: [--ca-file FILE] [--proxy URL | --no-proxy]
+
+Every form also takes --ca-file FILE and --proxy URL or --no-proxy (see Sites).
 
 Cross-matches the applicant lists of two specialties of an admissions site. Without
 a command it opens the window; a command runs without any window or display.
