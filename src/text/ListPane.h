@@ -47,6 +47,11 @@ class ListPane {
     // Replaces the content by a text already in the pane's form (see PaneText), taken over
     // without a copy.
     void SetText(std::string&& text);
+    // Takes over the lines of `from` (left empty) without copying them: a pane filled off the
+    // window's thread, or away from any view, becomes this one's content in one change.
+    void TakeContent(ListPane& from);
+    // Room for `bytes` of text and `lines` lines, so that appending them moves nothing.
+    void Reserve(std::size_t bytes, std::size_t lines);
     // SetFileText of the whole file; throws FileError "Cannot open file ..." and then leaves
     // the content as it was.
     void LoadFromFile(const std::filesystem::path& path);
