@@ -8,14 +8,15 @@ namespace vr {
 
 std::vector<std::size_t> SplitFirstOccurrences(std::string_view text,
                                                const std::vector<std::string_view>& keys,
-                                               const FirstOccurrences& find, std::size_t parts) {
+                                               const FirstOccurrences& find, std::size_t parts,
+                                               std::size_t minBytes) {
     if (parts == 0)
         parts = std::max(1u, std::thread::hardware_concurrency());
     std::size_t longest = 0;
     for (std::string_view key : keys)
         longest = std::max(longest, key.size());
     const std::size_t step = text.size() / std::max<std::size_t>(parts, 1);
-    if (parts < 2 || text.size() < kMinSplitBytes || longest == 0 || longest > step)
+    if (parts < 2 || text.size() < minBytes || longest == 0 || longest > step)
         return find(text, keys);
 
     // Part p holds the starts [p * step, (p + 1) * step), the last one to the end.
