@@ -1,5 +1,6 @@
 #include "session/FindMe.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "match/KeyIndex.h"
@@ -143,6 +144,104 @@ std::vector<std::size_t> LinesHolding(const ListPane& list, std::string_view nam
         }
     });
     return lines;
+}
+
+namespace {
+
+constexpr std::size_t kBlockLines = 64;
+constexpr std::size_t kPairBits = 4096;
+constexpr std::size_t kPairWords = kPairBits / 64;
+
+std::size_t PairBit(unsigned char a, unsigned char b) {
+    return (static_cast<std::size_t>(a) * 131 + b) & (kPairBits - 1);
+}
+
+}  // namespace
+
+FindIndex::FindIndex(const ListPane& pane) {
+    const std::size_t lines = pane.LineCount();
+    folded_.reserve(pane.Text().size());
+    ends_.reserve(lines);
+    pairBits_.assign((lines + kBlockLines - 1) / kBlockLines * kPairWords, 0);
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::size_t begin = folded_.size();
+        AppendNormalized(pane.Line(i), folded_);
+        ends_.push_back(folded_.size());
+        // Only pairs within a line: a name never runs from one line into the next.
+        std::uint64_t* bits = &pairBits_[i / kBlockLines * kPairWords];
+        for (std::size_t p = begin; p + 1 < folded_.size(); ++p) {
+            const std::size_t bit = PairBit(static_cast<unsigned char>(folded_[p]),
+                                            static_cast<unsigned char>(folded_[p + 1]));
+            bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    }
+}
+
+std::vector<std::size_t> FindIndex::LinesHolding(std::string_view name) const {
+    std::vector<std::size_t> lines;
+    const std::string wanted = NormalizedForFind(name);
+    if (wanted.empty()) {
+        return lines;
+    }
+    std::vector<std::size_t> pairs;
+    for (std::size_t p = 0; p + 1 < wanted.size(); ++p) {
+        pairs.push_back(PairBit(static_cast<unsigned char>(wanted[p]),
+                                static_cast<unsigned char>(wanted[p + 1])));
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+
+    const std::size_t blocks = (ends_.size() + kBlockLines - 1) / kBlockLines;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::uint64_t* bits = &pairBits_[b * kPairWords];
+        const bool may = std::all_of(pairs.begin(), pairs.end(), [bits](std::size_t bit) {
+            return (bits[bit / 64] >> (bit % 64)) & 1;
+        });
+        if (!may) {
+            continue;
+        }
+        // The block's lines, searched as the whole list would be: places that run on into the
+        // next line count for neither.
+        std::size_t line = b * kBlockLines;
+        const std::size_t last = std::min(ends_.size(), line + kBlockLines);
+        const std::size_t from = line == 0 ? 0 : ends_[line - 1];
+        const std::string_view text(folded_.data() + from, ends_[last - 1] - from);
+        ForEachOccurrence(text, wanted, [&](std::size_t at) {
+            at += from;
+            while (ends_[line] <= at) {
+                ++line;
+            }
+            if (at + wanted.size() <= ends_[line] && (lines.empty() || lines.back() != line)) {
+                lines.push_back(line);
+            }
+        });
+    }
+    return lines;
+}
+
+StandingIndex::StandingIndex(const ListPane& list, const ListPane& other) {
+    std::vector<std::string_view> keys;
+    keys.reserve(list.LineCount());
+    for (std::size_t i = 0; i < list.LineCount(); ++i) {
+        keys.push_back(MatchKey(list.Line(i)));
+    }
+    const std::vector<std::size_t> found =
+        IndexedFirstOccurrences(SearchedText(other.Text()), keys);
+    above_.reserve(keys.size() + 1);
+    std::uint32_t above = 0;
+    for (const std::size_t at : found) {
+        above_.push_back(above);
+        above += at != std::string_view::npos ? 1 : 0;
+    }
+    above_.push_back(above);
+}
+
+Standing StandingIndex::At(std::size_t line) const {
+    const std::size_t above = above_.at(line);
+    return Standing{.place = line + 1,
+                    .lines = above_.size() - 1,
+                    .aboveOnOther = above,
+                    .placeIfTheyLeave = line + 1 - above};
 }
 
 FindResult FindApplicant(const ListPane& list1, const ListPane& list2, std::string_view name) {

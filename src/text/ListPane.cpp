@@ -148,6 +148,7 @@ void ListPane::IndexFrom(std::size_t offset) {
 }
 
 void ListPane::Changed() {
+    ++version_;
     if (listener_)
         listener_->PaneContentChanged();
 }

@@ -5,6 +5,7 @@
 // screen; a lone CR or LF stays inside its line.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -66,6 +67,9 @@ class ListPane {
     bool InUpdate() const { return updateDepth_ > 0; }
 
     void SetListener(PaneListener* listener) { listener_ = listener; }
+    // Goes up on every change of the content: what was made from the pane is stale when it
+    // has moved on.
+    std::uint64_t Version() const { return version_; }
 
   private:
     void IndexFrom(std::size_t offset);
@@ -74,6 +78,7 @@ class ListPane {
     std::string text_;
     std::vector<std::size_t> starts_;  // offset of every line's first character
     int updateDepth_ = 0;
+    std::uint64_t version_ = 0;
     PaneListener* listener_ = nullptr;
 };
 
