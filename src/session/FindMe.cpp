@@ -149,11 +149,20 @@ std::vector<std::size_t> LinesHolding(const ListPane& list, std::string_view nam
 namespace {
 
 constexpr std::size_t kBlockLines = 64;
-constexpr std::size_t kPairBits = 4096;
-constexpr std::size_t kPairWords = kPairBits / 64;
+constexpr std::size_t kTripleBits = 4096;
+constexpr std::size_t kTripleWords = kTripleBits / 64;
 
-std::size_t PairBit(unsigned char a, unsigned char b) {
-    return (static_cast<std::size_t>(a) * 131 + b) & (kPairBits - 1);
+// The filter bit of the three letters at `p`: pairs of letters recur in nearly every block of
+// names, runs of three far less.
+std::size_t TripleBit(const char* p) {
+    const auto a = static_cast<unsigned char>(p[0]);
+    const auto b = static_cast<unsigned char>(p[1]);
+    const auto c = static_cast<unsigned char>(p[2]);
+    return ((static_cast<std::size_t>(a) * 0x9E3779B1u) ^
+            (static_cast<std::size_t>(b) * 0x85EBCA77u) ^
+            (static_cast<std::size_t>(c) * 0xC2B2AE3Du)) >>
+               7 &
+           (kTripleBits - 1);
 }
 
 }  // namespace
@@ -162,16 +171,15 @@ FindIndex::FindIndex(const ListPane& pane) {
     const std::size_t lines = pane.LineCount();
     folded_.reserve(pane.Text().size());
     ends_.reserve(lines);
-    pairBits_.assign((lines + kBlockLines - 1) / kBlockLines * kPairWords, 0);
+    tripleBits_.assign((lines + kBlockLines - 1) / kBlockLines * kTripleWords, 0);
     for (std::size_t i = 0; i < lines; ++i) {
         const std::size_t begin = folded_.size();
         AppendNormalized(pane.Line(i), folded_);
         ends_.push_back(folded_.size());
-        // Only pairs within a line: a name never runs from one line into the next.
-        std::uint64_t* bits = &pairBits_[i / kBlockLines * kPairWords];
-        for (std::size_t p = begin; p + 1 < folded_.size(); ++p) {
-            const std::size_t bit = PairBit(static_cast<unsigned char>(folded_[p]),
-                                            static_cast<unsigned char>(folded_[p + 1]));
+        // Only runs within a line: a name never runs from one line into the next.
+        std::uint64_t* bits = &tripleBits_[i / kBlockLines * kTripleWords];
+        for (std::size_t p = begin; p + 2 < folded_.size(); ++p) {
+            const std::size_t bit = TripleBit(folded_.data() + p);
             bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
     }
@@ -183,18 +191,17 @@ std::vector<std::size_t> FindIndex::LinesHolding(std::string_view name) const {
     if (wanted.empty()) {
         return lines;
     }
-    std::vector<std::size_t> pairs;
-    for (std::size_t p = 0; p + 1 < wanted.size(); ++p) {
-        pairs.push_back(PairBit(static_cast<unsigned char>(wanted[p]),
-                                static_cast<unsigned char>(wanted[p + 1])));
+    std::vector<std::size_t> triples;
+    for (std::size_t p = 0; p + 2 < wanted.size(); ++p) {
+        triples.push_back(TripleBit(wanted.data() + p));
     }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    std::sort(triples.begin(), triples.end());
+    triples.erase(std::unique(triples.begin(), triples.end()), triples.end());
 
     const std::size_t blocks = (ends_.size() + kBlockLines - 1) / kBlockLines;
     for (std::size_t b = 0; b < blocks; ++b) {
-        const std::uint64_t* bits = &pairBits_[b * kPairWords];
-        const bool may = std::all_of(pairs.begin(), pairs.end(), [bits](std::size_t bit) {
+        const std::uint64_t* bits = &tripleBits_[b * kTripleWords];
+        const bool may = std::all_of(triples.begin(), triples.end(), [bits](std::size_t bit) {
             return (bits[bit / 64] >> (bit % 64)) & 1;
         });
         if (!may) {

@@ -37,9 +37,9 @@ Standing StandingAt(const ListPane& list, const ListPane& other, std::size_t lin
 
 // One pane's lines folded once, as names are compared, so that every key typed in the find bar
 // searches them without folding the list again. Lines go in blocks, each with a filter of the
-// pairs of letters its lines hold; a name of two letters or more is searched only in the blocks
-// that hold every pair of it. Made from a pane (or a copy of one, on another thread); it does
-// not follow the pane's later changes.
+// runs of three letters its lines hold; a name of three letters or more is searched only in the
+// blocks that hold every such run of it. Made from a pane (or a copy of one, on another thread); it
+// does not follow the pane's later changes.
 class FindIndex {
   public:
     explicit FindIndex(const ListPane& pane);
@@ -49,8 +49,8 @@ class FindIndex {
 
   private:
     std::string folded_;
-    std::vector<std::size_t> ends_;        // where line i's folded text ends
-    std::vector<std::uint64_t> pairBits_;  // kPairWords words a block
+    std::vector<std::size_t> ends_;          // where line i's folded text ends
+    std::vector<std::uint64_t> tripleBits_;  // kTripleWords words a block
 };
 
 // For every line of a list, how many lines above it hold a key the other list holds: the
