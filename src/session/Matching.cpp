@@ -1,5 +1,6 @@
 #include "session/Matching.h"
 
+#include <algorithm>
 #include <future>
 #include <system_error>
 #include <utility>
@@ -56,11 +57,32 @@ MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
         // Both only passes read nothing but the lists and pane 3, which stay as they are until
         // the command ends: they run at once, while pane 3 is being saved. A failed save
         // still leaves panes 4 and 5 untouched, as they would be had the passes not begun.
+        // A line of list 1 that pass 1 found has its key written whole into pane 3 (after the
+        // header, past the searched text's start): it is found there without a search.
+        const FirstOccurrences findOnly1 =
+            [&pairs, &find](std::string_view text, const std::vector<std::string_view>& keys) {
+                std::vector<bool> known(keys.size(), false);
+                for (const MatchedPair& pair : pairs)
+                    known[pair.line1 - 1] = true;
+                std::vector<std::string_view> rest;
+                rest.reserve(keys.size() - std::min(keys.size(), pairs.size()));
+                for (std::size_t k = 0; k < keys.size(); ++k)
+                    if (!known[k])
+                        rest.push_back(keys[k]);
+                const std::vector<std::size_t> found = find(text, rest);
+                // FillOnlyPane only asks whether a key occurs: a known key is given offset 0.
+                std::vector<std::size_t> all(keys.size(), 0);
+                for (std::size_t k = 0, r = 0; k < keys.size(); ++k)
+                    if (!known[k])
+                        all[k] = found[r++];
+                return all;
+            };
         std::future<void> passes[2];
         for (int p = 0; p < 2; ++p) {
             const ListPane& list = p == 0 ? panes.list1 : panes.list2;
             passes[p] = std::async(std::launch::async, [&, p, &list = list] {
-                onlyLines[p] = FillOnlyPane(list, p + 1, panes.both, only[p], find);
+                onlyLines[p] =
+                    FillOnlyPane(list, p + 1, panes.both, only[p], p == 0 ? findOnly1 : find);
             });
         }
         panes.both.SaveToFile(files.both, sink);
