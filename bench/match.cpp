@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "NamePools.h"
@@ -372,6 +375,202 @@ void BM_MatchListsWhole(benchmark::State& state) {
     state.counters["peak_rss_MB"] = PeakRssMb();
 }
 BENCHMARK(BM_MatchListsWhole)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// --- the anchors: the textbook ways of finding many keys in one text, written plainly ---
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Identical keys answered once: the anchors would otherwise verify each copy at every hit.
+struct Distinct {
+    std::vector<std::string_view> keys;
+    std::vector<std::size_t> of;  // of[k]: the distinct key standing for keys[k]
+};
+Distinct DistinctKeys(const std::vector<std::string_view>& keys) {
+    Distinct d;
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(keys.size());
+    for (std::string_view key : keys) {
+        const auto [it, added] = seen.emplace(key, d.keys.size());
+        if (added)
+            d.keys.push_back(key);
+        d.of.push_back(it->second);
+    }
+    return d;
+}
+std::vector<std::size_t> Spread(const Distinct& d, const std::vector<std::size_t>& found) {
+    std::vector<std::size_t> all(d.of.size());
+    for (std::size_t k = 0; k < all.size(); ++k)
+        all[k] = found[d.of[k]];
+    return all;
+}
+
+// A q-gram filter: keys bucketed by their first q bytes (q the shortest key, 4 to 8), one scan
+// looking every q-gram of the text up, memcmp on a hit, a found key retired. Keys under 4
+// bytes are searched plainly.
+std::vector<std::size_t> QGramFirstOccurrences(std::string_view text,
+                                               const std::vector<std::string_view>& all) {
+    const Distinct d = DistinctKeys(all);
+    std::vector<std::size_t> found(d.keys.size(), kNone);
+    std::size_t q = 8;
+    std::vector<std::string_view> tiny;
+    std::vector<std::size_t> tinyAt;
+    for (std::size_t k = 0; k < d.keys.size(); ++k) {
+        if (d.keys[k].size() >= 4)
+            q = std::min(q, d.keys[k].size());
+    }
+    const auto gram = [q](const char* p) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, q);
+        return v;
+    };
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> buckets;
+    std::size_t open = 0;
+    for (std::size_t k = 0; k < d.keys.size(); ++k) {
+        const std::string_view key = d.keys[k];
+        if (key.empty() || key.size() > text.size())
+            continue;
+        if (key.size() < 4) {
+            tiny.push_back(key);
+            tinyAt.push_back(k);
+            continue;
+        }
+        buckets[gram(key.data())].push_back(static_cast<std::uint32_t>(k));
+        ++open;
+    }
+    for (std::size_t p = 0; open > 0 && p + q <= text.size(); ++p) {
+        const auto it = buckets.find(gram(text.data() + p));
+        if (it == buckets.end())
+            continue;
+        std::vector<std::uint32_t>& keys = it->second;
+        for (std::size_t i = 0; i < keys.size();) {
+            const std::string_view key = d.keys[keys[i]];
+            if (key.size() <= text.size() - p &&
+                std::memcmp(text.data() + p, key.data(), key.size()) == 0) {
+                found[keys[i]] = p;
+                keys[i] = keys.back();
+                keys.pop_back();
+                --open;
+            } else {
+                ++i;
+            }
+        }
+    }
+    const std::vector<std::size_t> plain = vr::PlainFirstOccurrences(text, tiny);
+    for (std::size_t i = 0; i < tiny.size(); ++i)
+        found[tinyAt[i]] = plain[i];
+    return Spread(d, found);
+}
+
+// Aho and Corasick's automaton: a trie of the keys with its edges in one hash table, failure
+// and output links by breadth, one pass over the text. A state's outputs are reported the first
+// time it is reached, all along its output chain, so no output is visited twice. Its tables
+// take some 50 bytes a key byte: the benchmarks run it up to 100,000 lines.
+std::vector<std::size_t> AhoCorasickFirstOccurrences(std::string_view text,
+                                                     const std::vector<std::string_view>& all) {
+    const Distinct d = DistinctKeys(all);
+    constexpr std::uint32_t kNil = UINT32_MAX;
+    std::unordered_map<std::uint64_t, std::uint32_t> edges;
+    const auto edge = [&edges](std::uint32_t s, unsigned char c) {
+        const auto it = edges.find(std::uint64_t{s} << 8 | c);
+        return it == edges.end() ? kNil : it->second;
+    };
+    std::vector<std::uint32_t> depth{0}, key{kNil};
+    for (std::size_t k = 0; k < d.keys.size(); ++k) {
+        if (d.keys[k].empty())
+            continue;
+        std::uint32_t s = 0;
+        for (const char c : d.keys[k]) {
+            const auto [it, added] =
+                edges.emplace(std::uint64_t{s} << 8 | static_cast<unsigned char>(c),
+                              static_cast<std::uint32_t>(depth.size()));
+            if (added) {
+                depth.push_back(depth[s] + 1);
+                key.push_back(kNil);
+            }
+            s = it->second;
+        }
+        key[s] = static_cast<std::uint32_t>(k);
+    }
+    std::vector<std::vector<std::pair<unsigned char, std::uint32_t>>> children(depth.size());
+    for (const auto& [from, to] : edges)
+        children[from >> 8].push_back({static_cast<unsigned char>(from & 255), to});
+    std::vector<std::uint32_t> fail(depth.size(), 0), out(depth.size(), kNil), order{0};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::uint32_t s = order[i];
+        for (const auto& [c, t] : children[s]) {
+            std::uint32_t f = fail[s];
+            while (s != 0 && f != 0 && edge(f, c) == kNil)
+                f = fail[f];
+            const std::uint32_t next = s == 0 ? kNil : edge(f, c);
+            fail[t] = next == kNil || next == t ? 0 : next;
+            out[t] = key[fail[t]] != kNil ? fail[t] : out[fail[t]];
+            order.push_back(t);
+        }
+    }
+    std::vector<std::size_t> found(d.keys.size(), kNone);
+    std::vector<bool> reported(depth.size(), false);
+    std::uint32_t s = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::uint32_t t;
+        while ((t = edge(s, c)) == kNil && s != 0)
+            s = fail[s];
+        s = t == kNil ? 0 : t;
+        for (std::uint32_t r = key[s] != kNil ? s : out[s]; r != kNil && !reported[r]; r = out[r]) {
+            reported[r] = true;
+            found[key[r]] = i + 1 - depth[r];
+        }
+    }
+    return Spread(d, found);
+}
+
+// The suffix array of the text, as the program's index keeps it for its last resort.
+std::vector<std::size_t> SuffixArrayFirstOccurrences(std::string_view text,
+                                                     const std::vector<std::string_view>& keys) {
+    vr::LookupTuning tuning;
+    tuning.scan = false;
+    tuning.maxPlainKeys = 0;
+    return vr::IndexedFirstOccurrences(text, keys, tuning);
+}
+
+enum Method : int { kIndex, kQGram, kAhoCorasick, kSuffixArray, kMethodCount };
+const char* const kMethodNames[kMethodCount] = {"index", "qgram", "aho_corasick", "suffix_array"};
+const vr::FirstOccurrences kMethods[kMethodCount] = {
+    Indexed, QGramFirstOccurrences, AhoCorasickFirstOccurrences, SuffixArrayFirstOccurrences};
+
+// Each shape's two passes by the program's index and by each anchor in one run, so that "at
+// most 1.0x the best anchor" is read off one table; pass 1 and pass 2 timed apart.
+void BM_ShapeAnchors(benchmark::State& state) {
+    const auto shape = static_cast<Shape>(state.range(0));
+    const auto lines = static_cast<std::size_t>(state.range(1));
+    const auto method = static_cast<Method>(state.range(2));
+    state.SetLabel(std::string(kShapeNames[shape]) + " " + kMethodNames[method]);
+    ListPair lists;
+    MakeShape(shape, lines, lists);
+    vr::ListPane both, only1, only2;
+    double pass1 = 0, pass2 = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        vr::FillBothPane(lists.list1, lists.list2, both, kMethods[method]);
+        const auto middle = std::chrono::steady_clock::now();
+        vr::FillOnlyPane(lists.list1, 1, both, only1, kMethods[method]);
+        vr::FillOnlyPane(lists.list2, 2, both, only2, kMethods[method]);
+        const auto end = std::chrono::steady_clock::now();
+        pass1 += std::chrono::duration<double, std::milli>(middle - start).count();
+        pass2 += std::chrono::duration<double, std::milli>(end - middle).count();
+    }
+    state.counters["pass1_ms"] = pass1 / static_cast<double>(state.iterations());
+    state.counters["pass2_ms"] = pass2 / static_cast<double>(state.iterations());
+    state.counters["both"] = static_cast<double>(both.LineCount() - 1);
+    state.counters["only1"] = static_cast<double>(only1.LineCount() - 1);
+    state.counters["only2"] = static_cast<double>(only2.LineCount() - 1);
+}
+void AnchorArgs(benchmark::internal::Benchmark* b) {
+    for (int shape = 0; shape < kShapeCount; ++shape)
+        for (int method = 0; method < kMethodCount; ++method)
+            b->Args({shape, 100000, method});
+}
+BENCHMARK(BM_ShapeAnchors)->Apply(AnchorArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Both passes on each shape; the realistic one is the yardstick for the others.
 void BM_Shape(benchmark::State& state) {

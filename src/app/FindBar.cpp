@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QShortcut>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "session/FiguresText.h"
@@ -57,6 +58,99 @@ FindBar::FindBar(const std::array<PaneView*, 5>& views, QWidget* parent)
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &FindBar::Close);
     hide();
+}
+
+std::shared_ptr<const std::string> FindBar::TextOf(std::size_t pane) {
+    const ListPane& list = views_[pane]->Pane();
+    Snapshot& snapshot = snapshots_[pane];
+    if (!snapshot.text || snapshot.version != list.Version()) {
+        snapshot = {list.Version(), std::make_shared<const std::string>(list.Text())};
+    }
+    return snapshot.text;
+}
+
+template <class Index, class Make>
+void FindBar::Start(Build<Index>& build, Make make) {
+    // Builders whose index is made are joined at once; the others when the bar goes.
+    std::erase_if(builders_, [](const Builder& b) { return b.done->load(); });
+    std::promise<std::shared_ptr<const Index>> promise;
+    build.ready = promise.get_future().share();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::jthread thread([promise = std::move(promise), make = std::move(make), done]() mutable {
+        try {
+            promise.set_value(make());
+        } catch (...) {
+            promise.set_exception(std::current_exception());  // that pane is scanned
+        }
+        done->store(true);
+    });
+    builders_.push_back({std::move(done), std::move(thread)});
+}
+
+namespace {
+
+// A pane of the text, made on the index's own thread.
+std::unique_ptr<ListPane> PaneOf(const std::string& text) {
+    auto pane = std::make_unique<ListPane>();
+    pane->SetText(std::string(text));
+    return pane;
+}
+
+template <class Index>
+const Index* IfReady(const std::shared_future<std::shared_ptr<const Index>>& ready) {
+    if (!ready.valid() || ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return nullptr;
+    }
+    try {
+        return ready.get().get();
+    } catch (...) {
+        return nullptr;  // made no index (out of memory): the pane is scanned
+    }
+}
+
+}  // namespace
+
+const FindIndex* FindBar::ReadyFind(std::size_t pane) {
+    const ListPane& list = views_[pane]->Pane();
+    if (list.LineCount() < kFindIndexLines) {
+        return nullptr;
+    }
+    Build<FindIndex>& build = finds_[pane];
+    const std::array<std::uint64_t, 2> versions = {list.Version(), 0};
+    if (!build.ready.valid() || build.versions != versions) {
+        build.versions = versions;
+        Start(build,
+              [text = TextOf(pane)] { return std::make_shared<const FindIndex>(*PaneOf(*text)); });
+        return nullptr;
+    }
+    return IfReady(build.ready);
+}
+
+const StandingIndex* FindBar::ReadyStanding(std::size_t list) {
+    const ListPane& pane = views_[list]->Pane();
+    const ListPane& other = views_[1 - list]->Pane();
+    if (pane.LineCount() < kFindIndexLines && other.LineCount() < kFindIndexLines) {
+        return nullptr;
+    }
+    Build<StandingIndex>& build = standings_[list];
+    const std::array<std::uint64_t, 2> versions = {pane.Version(), other.Version()};
+    if (!build.ready.valid() || build.versions != versions) {
+        build.versions = versions;
+        Start(build, [text = TextOf(list), otherText = TextOf(1 - list)] {
+            return std::make_shared<const StandingIndex>(*PaneOf(*text), *PaneOf(*otherText));
+        });
+        return nullptr;
+    }
+    return IfReady(build.ready);
+}
+
+void FindBar::Prepare() {
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        ReadyFind(i);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        ReadyStanding(i);
+    }
 }
 
 void FindBar::Edited() {
@@ -127,7 +221,9 @@ void FindBar::Show() {
     QStringList figures;
     for (std::size_t i = 0; i < views_.size(); ++i) {
         PaneView* view = views_[i];
-        std::vector<std::size_t> lines = LinesHolding(view->Pane(), name_);
+        const FindIndex* index = ReadyFind(i);
+        std::vector<std::size_t> lines =
+            index != nullptr ? index->LinesHolding(name_) : LinesHolding(view->Pane(), name_);
         if (lines.empty()) {
             view->SetFound({}, std::nullopt);
         } else {
@@ -142,7 +238,9 @@ void FindBar::Show() {
             const std::vector<std::size_t>& found = view->Found();
             std::optional<Standing> standing;
             if (!found.empty()) {
-                standing = StandingAt(list, other, found[selected_[i]]);
+                const StandingIndex* standings = ReadyStanding(i);
+                standing = standings != nullptr ? standings->At(found[selected_[i]])
+                                                : StandingAt(list, other, found[selected_[i]]);
             }
             figures << QString::fromStdString(
                 FindFiguresText(static_cast<int>(i) + 1, found.size(), selected_[i] + 1, standing));

@@ -10,10 +10,17 @@
 #include <QTimer>
 #include <QToolBar>
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/PaneView.h"
+#include "session/FindMe.h"
 
 namespace vr {
 
@@ -21,6 +28,9 @@ namespace vr {
 // every letter: a search of such a list takes long enough to be felt between keys.
 inline constexpr std::size_t kFindAtOnceLines = 100000;
 inline constexpr int kFindPauseMs = 150;
+// Panes of at least this many lines are indexed for the search (FindIndex, StandingIndex) on
+// threads of their own; shorter ones are scanned on every search, which takes no time to feel.
+inline constexpr std::size_t kFindIndexLines = 20000;
 
 class FindBar : public QToolBar {
     Q_OBJECT
@@ -40,6 +50,10 @@ class FindBar : public QToolBar {
     void SearchAgain();
     // Selects the next (step 1) or previous (step -1) match in every pane.
     void Step(int step);
+    // Starts indexing, off the window's thread, each long pane whose index is missing or behind
+    // the pane (the window calls it when a list is loaded; a search calls it too). Until an
+    // index is ready its pane is searched line by line, with the same answers.
+    void Prepare();
 
   signals:
     void opened();
@@ -53,6 +67,23 @@ class FindBar : public QToolBar {
     // Searches the field's text now, or after a pause in typing when a pane is long.
     void Edited();
 
+    // One index made on a thread of its own from the panes as they were at `versions`.
+    template <class Index>
+    struct Build {
+        std::array<std::uint64_t, 2> versions{};
+        std::shared_future<std::shared_ptr<const Index>> ready;
+    };
+    // The text of a pane at one version, copied once for every index made from it.
+    struct Snapshot {
+        std::uint64_t version = 0;
+        std::shared_ptr<const std::string> text;
+    };
+    const FindIndex* ReadyFind(std::size_t pane);
+    const StandingIndex* ReadyStanding(std::size_t list);
+    std::shared_ptr<const std::string> TextOf(std::size_t pane);
+    template <class Index, class Make>
+    void Start(Build<Index>& build, Make make);
+
     std::array<PaneView*, 5> views_;
     QLineEdit* field_ = nullptr;
     QLabel* figures_ = nullptr;
@@ -60,6 +91,14 @@ class FindBar : public QToolBar {
     std::string name_;         // the searched name (Windows-1251)
     std::array<std::size_t, 5>
         selected_{};  // each pane's selected match, an index into its found lines
+    std::array<Snapshot, 5> snapshots_;
+    std::array<Build<FindIndex>, 5> finds_;
+    std::array<Build<StandingIndex>, 2> standings_;  // of list 1 and list 2 against the other
+    struct Builder {
+        std::shared_ptr<std::atomic<bool>> done;
+        std::jthread thread;
+    };
+    std::vector<Builder> builders_;  // joined when the bar goes
 };
 
 }  // namespace vr

@@ -349,6 +349,7 @@ void TForm1::PlacesShown(Side side) {
 
 void TForm1::ListLoaded(Side side, const ListOrigin& origin) {
     ShowStatus(LoadedText(side, session_.List(side).LineCount(), origin));
+    ui_.FindMeBar->Prepare();  // a long list's find index is made while the user goes on
 }
 
 void TForm1::ShowStatus(const std::string& utf8) {

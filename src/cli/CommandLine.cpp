@@ -83,6 +83,10 @@ std::pair<std::string, std::string> LoadLists(const Invocation& invocation, qsiz
     if (needsCatalogue) {
         session.StartUp();
     }
+    if (lists[0].file && lists[1].file) {
+        session.ListsFromFiles(*lists[0].file, *lists[1].file);
+        return {lists[0].name, lists[1].name};
+    }
     for (const Side side : {Side::First, Side::Second}) {
         const ListSource& list = lists[side == Side::First ? 0 : 1];
         if (list.file) {

@@ -1,8 +1,10 @@
 #include "import/FileImport.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "text/Cp1251.h"
 #include "text/FileIO.h"
@@ -49,7 +51,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 namespace {
 
 // The scan over a text whose words "реком." and "умовно" are already removed; `emit` gets the
-// three columns of every list line, in order.
+// running number, the score and the name of every list line, in order.
 template <class Emit>
 void ScanCleaned(std::string_view cleaned, Emit&& emit) {
     const std::size_t size = cleaned.size();
@@ -91,21 +93,52 @@ void ScanCleaned(std::string_view cleaned, Emit&& emit) {
         const std::string_view score(s + scoreStart, i - scoreStart);
 
         ++n;
-        emit(PadRightNumber(n, 5), PadRight(score, 7), name);
+        emit(n, score, std::string_view(name));
     }
 }
 
-// Removes every occurrence of `word`, left to right, as replacing it by nothing would.
+// Where `word` next occurs in `text` from `from` on, or npos.
+std::size_t Next(const std::string& text, std::string_view word, std::size_t from) {
+    const void* at = ::memmem(text.data() + from, text.size() - from, word.data(), word.size());
+    return at == nullptr ? std::string::npos
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+}
+
+// Removes every occurrence of `word`, left to right, as replacing it by nothing would: the
+// text between two occurrences moves down in one piece.
 void RemoveAll(std::string& text, std::string_view word) {
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < text.size();) {
-        if (text.compare(read, word.size(), word) == 0) {
-            read += word.size();
-        } else {
-            text[write++] = text[read++];
-        }
+    std::size_t read = Next(text, word, 0);
+    if (read == std::string::npos) {
+        return;
+    }
+    std::size_t write = read;
+    while (read != std::string::npos) {
+        read += word.size();
+        const std::size_t next = Next(text, word, read);
+        const std::size_t end = next == std::string::npos ? text.size() : next;
+        std::memmove(text.data() + write, text.data() + read, end - read);
+        write += end - read;
+        read = next;
     }
     text.resize(write);
+}
+
+// "%-5d" and "%-7s" of a list line's number and score, then its name and CR LF.
+void AppendListLine(std::string& out, std::int64_t n, std::string_view score,
+                    std::string_view name) {
+    char digits[24];
+    const auto width =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+    out.append(digits, width);
+    if (width < 5) {
+        out.append(5 - width, ' ');
+    }
+    out.append(score);
+    if (score.size() < 7) {
+        out.append(7 - score.size(), ' ');
+    }
+    out.append(name);
+    out += "\r\n";
 }
 
 }  // namespace
@@ -113,8 +146,8 @@ void RemoveAll(std::string& text, std::string_view word) {
 std::vector<std::string> ScanEntries(std::string_view text) {
     const std::string cleaned = ReplaceAll(ReplaceAll(text, kRecommended, ""), kConditional, "");
     std::vector<std::string> lines;
-    ScanCleaned(cleaned, [&lines](std::string number, std::string score, const std::string& name) {
-        lines.push_back(std::move(number) + std::move(score) + name);
+    ScanCleaned(cleaned, [&lines](std::int64_t n, std::string_view score, std::string_view name) {
+        lines.push_back(PadRightNumber(n, 5) + PadRight(score, 7) + std::string(name));
     });
     return lines;
 }
@@ -147,6 +180,10 @@ void LoadListFromFile(ListPane& pane, const std::string& name) {
 }
 
 void LoadListFromPath(ListPane& pane, const std::filesystem::path& file) {
+    pane.SetText(ListTextFromPath(file));
+}
+
+std::string ListTextFromPath(const std::filesystem::path& file) {
     // The file's bytes become the text to scan where they lie: a large list is held once,
     // and once more as the pane's new lines.
     std::string text = ReadWholeFile(file);
@@ -159,21 +196,15 @@ void LoadListFromPath(ListPane& pane, const std::filesystem::path& file) {
     }
     MakePaneText(text);
 
-    // The list is written straight into the pane's next text: no line is held twice, and the
-    // pane keeps its lines until the new ones are complete.
+    // The list is written straight into the pane's next text: no line is held twice.
     RemoveAll(text, kRecommended);
     RemoveAll(text, kConditional);
     std::string lines;
     lines.reserve(text.size());  // a list is about as long as the text it was scanned from
-    ScanCleaned(text, [&lines](const std::string& number, const std::string& score,
-                               const std::string& name) {
-        lines += number;
-        lines += score;
-        lines += name;
-        lines += "\r\n";
+    ScanCleaned(text, [&lines](std::int64_t n, std::string_view score, std::string_view name) {
+        AppendListLine(lines, n, score, name);
     });
-    text = std::string();
-    pane.SetText(std::move(lines));
+    return lines;
 }
 
 }  // namespace vr

@@ -27,5 +27,8 @@ bool IsUtf8ListText(std::string_view raw);
 void LoadListFromFile(ListPane& pane, const std::string& name);
 // The same for a path as the file system spells it.
 void LoadListFromPath(ListPane& pane, const std::filesystem::path& file);
+// The pane's text LoadListFromPath gives it (every list line followed by CR LF), without a pane:
+// two lists can be read at once. Throws FileError as it does.
+std::string ListTextFromPath(const std::filesystem::path& file);
 
 }  // namespace vr

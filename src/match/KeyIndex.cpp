@@ -572,11 +572,18 @@ std::vector<std::size_t> IndexedFirstOccurrences(std::string_view text,
     std::vector<std::uint32_t> wide, middle, narrow, tiny;  // by window width: 16, 8, 4, none
     std::size_t wideBytes = 0, middleBytes = 0, narrowBytes = 0;
     std::vector<std::uint32_t> rest;  // keys for the suffix array
+    // A key equal to the one before it takes that one's answer: a list of one key repeated
+    // costs a comparison a line, not a place in a bucket.
+    std::vector<Copy> repeats;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const std::size_t size = keys[k].size();
         const auto key = static_cast<std::uint32_t>(k);
         if (size == 0 || size > text.size())
             continue;  // never found
+        if (k > 0 && keys[k] == keys[k - 1]) {
+            repeats.push_back({key, key - 1});
+            continue;
+        }
         if (!tuning.scan) {
             rest.push_back(key);
         } else if (size >= 16) {
@@ -619,6 +626,9 @@ std::vector<std::size_t> IndexedFirstOccurrences(std::string_view text,
         }
     }
     for (const Copy& c : copies)
+        found[c.key] = found[c.from];
+    // In order, so that a run of repeats passes its first key's answer all along.
+    for (const Copy& c : repeats)
         found[c.key] = found[c.from];
     return found;
 }

@@ -1,12 +1,11 @@
 #include "match/MatchPasses.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <charconv>
 #include <cstring>
 #include <string>
 
 #include "text/Cp1251.h"
-#include "text/TextOps.h"
 
 namespace vr {
 
@@ -39,8 +38,23 @@ std::vector<std::size_t> BreakEnds(std::string_view text) {
     return ends;
 }
 
+// "%-5d" of `value`, appended without a string of its own: a million result lines make a
+// million of them.
 void AppendNumber(std::string& line, std::size_t value) {
-    line += PadRightNumber(static_cast<std::int64_t>(value), kNumberColumn);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto width = static_cast<std::size_t>(end - digits);
+    line.append(digits, width);
+    if (width < kNumberColumn)
+        line.append(kNumberColumn - width, ' ');
+}
+
+// The widest number field of a pane whose numbers are at most `most`.
+std::size_t FieldWidth(std::size_t most) {
+    std::size_t digits = 1;
+    for (; most >= 10; most /= 10)
+        ++digits;
+    return std::max(digits, kNumberColumn);
 }
 
 }  // namespace
@@ -62,7 +76,20 @@ std::vector<MatchedPair> FillBothPane(const ListPane& list1, const ListPane& lis
     const std::vector<std::string_view> keys = KeysOf(list1);
     const std::vector<std::size_t> found = find(SearchedText(list2.Text()), keys);
     const std::vector<std::size_t> breakEnds = BreakEnds(list2.Text());
+    // The pane is sized once: its text is copied about the pane's size when it grows by doubling.
+    const std::size_t fields =
+        2 * FieldWidth(keys.size()) + FieldWidth(std::max(keys.size(), list2.LineCount()));
+    std::size_t bytes = both.Text().size();
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (found[i] != std::string_view::npos) {
+            bytes += fields + keys[i].size() + 2;
+            ++lines;
+        }
+    }
+    both.Reserve(bytes, lines);
     std::vector<MatchedPair> pairs;
+    pairs.reserve(lines - 1);
     std::size_t counter = 0;
     std::string line;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -95,7 +122,18 @@ std::vector<std::size_t> FillOnlyPane(const ListPane& list, int listNumber, cons
 
     const std::vector<std::string_view> keys = KeysOf(list);
     const std::vector<std::size_t> found = find(SearchedText(both.Text()), keys);
+    const std::size_t fields = 2 * FieldWidth(keys.size());
+    std::size_t bytes = only.Text().size();
+    std::size_t count = 1;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (found[k] == std::string_view::npos) {
+            bytes += fields + keys[k].size() + 2;
+            ++count;
+        }
+    }
+    only.Reserve(bytes, count);
     std::vector<std::size_t> lines;
+    lines.reserve(count - 1);
     std::size_t counter = 0;
     std::string line;
     for (std::size_t k = 0; k < keys.size(); ++k) {

@@ -4,8 +4,10 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "match/KeyIndex.h"
 #include "match/MatchPasses.h"
@@ -143,13 +145,19 @@ class Buckets {
                 filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
             }
         }
-        groupStamp_.assign(sizes.size(), 0);
+        groups_ = sizes.size();
+    }
+
+    // Stamps for Collect, one for each group; each thread collecting has its own.
+    std::vector<std::uint32_t> GroupStamps() const {
+        return std::vector<std::uint32_t>(groups_, 0);
     }
 
     // Appends to `candidates` every key not stamped yet whose group's window occurs in
     // `text`, and stamps it.
-    void Collect(std::string_view text, std::uint32_t stamp, std::vector<std::uint32_t>& keyStamp,
-                 std::vector<std::uint32_t>& candidates) {
+    void Collect(std::string_view text, std::uint32_t stamp, std::vector<std::uint32_t>& groupStamp,
+                 std::vector<std::uint32_t>& keyStamp,
+                 std::vector<std::uint32_t>& candidates) const {
         if (members_.empty() || text.size() < W)
             return;
         const char* t = text.data();
@@ -161,9 +169,9 @@ class Buckets {
             if (((filter_[bit >> 6] >> (bit & 63)) & 1) == 0)
                 continue;
             const std::uint32_t g = Find(h, w);
-            if (g == kNone || groupStamp_[g] == stamp)
+            if (g == kNone || groupStamp[g] == stamp)
                 continue;
-            groupStamp_[g] = stamp;  // a group is taken once a text, however often it recurs
+            groupStamp[g] = stamp;  // a group is taken once a text, however often it recurs
             for (std::uint32_t m = memberBegin_[g]; m < memberBegin_[g + 1]; ++m) {
                 const std::uint32_t k = members_[m];
                 if (keyStamp[k] != stamp) {
@@ -200,7 +208,7 @@ class Buckets {
     int shift_ = 0;
     std::vector<std::uint32_t> memberBegin_;
     std::vector<std::uint32_t> members_;
-    std::vector<std::uint32_t> groupStamp_;
+    std::size_t groups_ = 0;
 };
 
 }  // namespace
@@ -224,45 +232,76 @@ OverlapCounts CountOverlaps(const std::vector<const ListPane*>& lists,
         if (set.keys[k].size() < 4)
             tiny.push_back(static_cast<std::uint32_t>(k));
 
-    std::vector<std::size_t> shared(n * n, 0);
-    std::vector<std::size_t> within(limits.empty() ? 0 : n * n, 0);
-    std::vector<std::uint32_t> keyStamp(set.keys.size(), 0);
-    std::vector<std::uint32_t> candidates;
-    std::vector<std::string_view> candidateKeys;
-    for (std::size_t j = 0; j < n; ++j) {
-        const std::string_view text = SearchedText(lists[j]->Text());
-        const auto stamp = static_cast<std::uint32_t>(j + 1);
-        candidates.clear();
-        for (const std::uint32_t k : tiny) {
-            keyStamp[k] = stamp;
-            candidates.push_back(k);
-        }
-        wide.Collect(text, stamp, keyStamp, candidates);
-        middle.Collect(text, stamp, keyStamp, candidates);
-        narrow.Collect(text, stamp, keyStamp, candidates);
+    // The lists are scanned on every core, each thread taking every `step`-th list from its
+    // own first one and counting into its own tallies; the tallies are added up at the end.
+    struct Tally {
+        std::vector<std::size_t> shared;
+        std::vector<std::size_t> within;
+    };
+    const auto scan = [&](std::size_t first, std::size_t step, Tally& tally) {
+        tally.shared.assign(n * n, 0);
+        tally.within.assign(limits.empty() ? 0 : n * n, 0);
+        std::vector<std::uint32_t> keyStamp(set.keys.size(), 0);
+        std::vector<std::uint32_t> wideStamp = wide.GroupStamps();
+        std::vector<std::uint32_t> middleStamp = middle.GroupStamps();
+        std::vector<std::uint32_t> narrowStamp = narrow.GroupStamps();
+        std::vector<std::uint32_t> candidates;
+        std::vector<std::string_view> candidateKeys;
+        for (std::size_t j = first; j < n; j += step) {
+            const std::string_view text = SearchedText(lists[j]->Text());
+            const auto stamp = static_cast<std::uint32_t>(j + 1);
+            candidates.clear();
+            for (const std::uint32_t k : tiny) {
+                keyStamp[k] = stamp;
+                candidates.push_back(k);
+            }
+            wide.Collect(text, stamp, wideStamp, keyStamp, candidates);
+            middle.Collect(text, stamp, middleStamp, keyStamp, candidates);
+            narrow.Collect(text, stamp, narrowStamp, keyStamp, candidates);
 
-        // A key that only list j holds counts for no pair: it need not be looked up.
-        std::erase_if(candidates, [&](std::uint32_t k) {
-            return set.holderBegin[k + 1] - set.holderBegin[k] == 1 &&
-                   set.holders[set.holderBegin[k]].list == j;
-        });
-        candidateKeys.clear();
-        for (const std::uint32_t k : candidates)
-            candidateKeys.push_back(set.keys[k]);
-        const std::vector<std::size_t> found = IndexedFirstOccurrences(text, candidateKeys);
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            if (found[c] == std::string_view::npos)
-                continue;
-            const std::uint32_t k = candidates[c];
-            for (std::uint32_t h = set.holderBegin[k]; h < set.holderBegin[k + 1]; ++h) {
-                const Holder& holder = set.holders[h];
-                if (holder.list == j)
+            // A key that only list j holds counts for no pair: it need not be looked up.
+            std::erase_if(candidates, [&](std::uint32_t k) {
+                return set.holderBegin[k + 1] - set.holderBegin[k] == 1 &&
+                       set.holders[set.holderBegin[k]].list == j;
+            });
+            candidateKeys.clear();
+            for (const std::uint32_t k : candidates)
+                candidateKeys.push_back(set.keys[k]);
+            const std::vector<std::size_t> found = IndexedFirstOccurrences(text, candidateKeys);
+            for (std::size_t c = 0; c < candidates.size(); ++c) {
+                if (found[c] == std::string_view::npos)
                     continue;
-                shared[holder.list * n + j] += holder.lines;
-                if (!within.empty())
-                    within[holder.list * n + j] += holder.linesWithin;
+                const std::uint32_t k = candidates[c];
+                for (std::uint32_t h = set.holderBegin[k]; h < set.holderBegin[k + 1]; ++h) {
+                    const Holder& holder = set.holders[h];
+                    if (holder.list == j)
+                        continue;
+                    tally.shared[holder.list * n + j] += holder.lines;
+                    if (!tally.within.empty())
+                        tally.within[holder.list * n + j] += holder.linesWithin;
+                }
             }
         }
+    };
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                        std::max<std::size_t>(n, 1));
+    std::vector<Tally> tallies(threads);
+    {
+        std::vector<std::future<void>> others;
+        for (std::size_t t = 1; t < threads; ++t)
+            others.push_back(
+                std::async(std::launch::async, scan, t, threads, std::ref(tallies[t])));
+        scan(0, threads, tallies[0]);
+        for (std::future<void>& other : others)
+            other.get();
+    }
+    std::vector<std::size_t>& shared = tallies[0].shared;
+    std::vector<std::size_t>& within = tallies[0].within;
+    for (std::size_t t = 1; t < threads; ++t) {
+        for (std::size_t c = 0; c < shared.size(); ++c)
+            shared[c] += tallies[t].shared[c];
+        for (std::size_t c = 0; c < within.size(); ++c)
+            within[c] += tallies[t].within[c];
     }
 
     OverlapCounts counts;

@@ -1,5 +1,6 @@
 #include "session/FindMe.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "match/KeyIndex.h"
@@ -143,6 +144,111 @@ std::vector<std::size_t> LinesHolding(const ListPane& list, std::string_view nam
         }
     });
     return lines;
+}
+
+namespace {
+
+constexpr std::size_t kBlockLines = 64;
+constexpr std::size_t kTripleBits = 4096;
+constexpr std::size_t kTripleWords = kTripleBits / 64;
+
+// The filter bit of the three letters at `p`: pairs of letters recur in nearly every block of
+// names, runs of three far less.
+std::size_t TripleBit(const char* p) {
+    const auto a = static_cast<unsigned char>(p[0]);
+    const auto b = static_cast<unsigned char>(p[1]);
+    const auto c = static_cast<unsigned char>(p[2]);
+    return ((static_cast<std::size_t>(a) * 0x9E3779B1u) ^
+            (static_cast<std::size_t>(b) * 0x85EBCA77u) ^
+            (static_cast<std::size_t>(c) * 0xC2B2AE3Du)) >>
+               7 &
+           (kTripleBits - 1);
+}
+
+}  // namespace
+
+FindIndex::FindIndex(const ListPane& pane) {
+    const std::size_t lines = pane.LineCount();
+    folded_.reserve(pane.Text().size());
+    ends_.reserve(lines);
+    tripleBits_.assign((lines + kBlockLines - 1) / kBlockLines * kTripleWords, 0);
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::size_t begin = folded_.size();
+        AppendNormalized(pane.Line(i), folded_);
+        ends_.push_back(folded_.size());
+        // Only runs within a line: a name never runs from one line into the next.
+        std::uint64_t* bits = &tripleBits_[i / kBlockLines * kTripleWords];
+        for (std::size_t p = begin; p + 2 < folded_.size(); ++p) {
+            const std::size_t bit = TripleBit(folded_.data() + p);
+            bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    }
+}
+
+std::vector<std::size_t> FindIndex::LinesHolding(std::string_view name) const {
+    std::vector<std::size_t> lines;
+    const std::string wanted = NormalizedForFind(name);
+    if (wanted.empty()) {
+        return lines;
+    }
+    std::vector<std::size_t> triples;
+    for (std::size_t p = 0; p + 2 < wanted.size(); ++p) {
+        triples.push_back(TripleBit(wanted.data() + p));
+    }
+    std::sort(triples.begin(), triples.end());
+    triples.erase(std::unique(triples.begin(), triples.end()), triples.end());
+
+    const std::size_t blocks = (ends_.size() + kBlockLines - 1) / kBlockLines;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::uint64_t* bits = &tripleBits_[b * kTripleWords];
+        const bool may = std::all_of(triples.begin(), triples.end(), [bits](std::size_t bit) {
+            return (bits[bit / 64] >> (bit % 64)) & 1;
+        });
+        if (!may) {
+            continue;
+        }
+        // The block's lines, searched as the whole list would be: places that run on into the
+        // next line count for neither.
+        std::size_t line = b * kBlockLines;
+        const std::size_t last = std::min(ends_.size(), line + kBlockLines);
+        const std::size_t from = line == 0 ? 0 : ends_[line - 1];
+        const std::string_view text(folded_.data() + from, ends_[last - 1] - from);
+        ForEachOccurrence(text, wanted, [&](std::size_t at) {
+            at += from;
+            while (ends_[line] <= at) {
+                ++line;
+            }
+            if (at + wanted.size() <= ends_[line] && (lines.empty() || lines.back() != line)) {
+                lines.push_back(line);
+            }
+        });
+    }
+    return lines;
+}
+
+StandingIndex::StandingIndex(const ListPane& list, const ListPane& other) {
+    std::vector<std::string_view> keys;
+    keys.reserve(list.LineCount());
+    for (std::size_t i = 0; i < list.LineCount(); ++i) {
+        keys.push_back(MatchKey(list.Line(i)));
+    }
+    const std::vector<std::size_t> found =
+        IndexedFirstOccurrences(SearchedText(other.Text()), keys);
+    above_.reserve(keys.size() + 1);
+    std::uint32_t above = 0;
+    for (const std::size_t at : found) {
+        above_.push_back(above);
+        above += at != std::string_view::npos ? 1 : 0;
+    }
+    above_.push_back(above);
+}
+
+Standing StandingIndex::At(std::size_t line) const {
+    const std::size_t above = above_.at(line);
+    return Standing{.place = line + 1,
+                    .lines = above_.size() - 1,
+                    .aboveOnOther = above,
+                    .placeIfTheyLeave = line + 1 - above};
 }
 
 FindResult FindApplicant(const ListPane& list1, const ListPane& list2, std::string_view name) {

@@ -3,6 +3,7 @@
 // above them who also applied to the other specialty went there.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,36 @@ struct Standing {
 
 // The standing of line `line` (from 0) of `list` against `other`.
 Standing StandingAt(const ListPane& list, const ListPane& other, std::size_t line);
+
+// One pane's lines folded once, as names are compared, so that every key typed in the find bar
+// searches them without folding the list again. Lines go in blocks, each with a filter of the
+// runs of three letters its lines hold; a name of three letters or more is searched only in the
+// blocks that hold every such run of it. Made from a pane (or a copy of one, on another thread); it
+// does not follow the pane's later changes.
+class FindIndex {
+  public:
+    explicit FindIndex(const ListPane& pane);
+    // LinesHolding(pane, name) of the pane as it was when indexed; the same time bound.
+    std::vector<std::size_t> LinesHolding(std::string_view name) const;
+    std::size_t LineCount() const { return ends_.size(); }
+
+  private:
+    std::string folded_;
+    std::vector<std::size_t> ends_;          // where line i's folded text ends
+    std::vector<std::uint64_t> tripleBits_;  // kTripleWords words a block
+};
+
+// For every line of a list, how many lines above it hold a key the other list holds: the
+// standings of all its lines, worked out in one lookup. Like FindIndex, a snapshot.
+class StandingIndex {
+  public:
+    StandingIndex(const ListPane& list, const ListPane& other);
+    // StandingAt(list, other, line) of the lists as they were.
+    Standing At(std::size_t line) const;
+
+  private:
+    std::vector<std::uint32_t> above_;  // above_[i]: lines before line i whose key is found
+};
 
 struct FindResult {
     std::size_t matches1 = 0;

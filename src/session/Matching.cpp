@@ -1,11 +1,14 @@
 #include "session/Matching.h"
 
+#include <algorithm>
+#include <future>
 #include <system_error>
 #include <utility>
 
 #include "match/KeyIndex.h"
 #include "match/MatchPasses.h"
 #include "match/ResultNames.h"
+#include "match/SplitSearch.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -31,33 +34,71 @@ MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
                                      const std::vector<std::string_view>& keys) {
         return IndexedFirstOccurrences(text, keys);
     };
+    // Pass 1 searches all of list 2: its text is cut over the cores.
+    const FirstOccurrences findSplit = [&find](std::string_view text,
+                                               const std::vector<std::string_view>& keys) {
+        return SplitFirstOccurrences(text, keys, find);
+    };
 
+    // The passes fill panes that no view listens to (the only passes run on threads of their
+    // own); each becomes its result pane's content at the step where that pane is filled.
+    ListPane both;
+    ListPane only[2];
+    std::vector<std::size_t> onlyLines[2];
     std::vector<MatchedPair> pairs;
     {
         // List 2's bracket opens before the result's and closes after the result is saved.
         const UpdateBracket list2Bracket(panes.list2);
         {
             const UpdateBracket bothBracket(panes.both);
-            pairs = FillBothPane(panes.list1, panes.list2, panes.both, find);
+            pairs = FillBothPane(panes.list1, panes.list2, both, findSplit);
+            panes.both.TakeContent(both);
+        }
+        // Both only passes read nothing but the lists and pane 3, which stay as they are until
+        // the command ends: they run at once, while pane 3 is being saved. A failed save
+        // still leaves panes 4 and 5 untouched, as they would be had the passes not begun.
+        // A line of list 1 that pass 1 found has its key written whole into pane 3 (after the
+        // header, past the searched text's start): it is found there without a search.
+        const FirstOccurrences findOnly1 =
+            [&pairs, &find](std::string_view text, const std::vector<std::string_view>& keys) {
+                std::vector<bool> known(keys.size(), false);
+                for (const MatchedPair& pair : pairs)
+                    known[pair.line1 - 1] = true;
+                std::vector<std::string_view> rest;
+                rest.reserve(keys.size() - std::min(keys.size(), pairs.size()));
+                for (std::size_t k = 0; k < keys.size(); ++k)
+                    if (!known[k])
+                        rest.push_back(keys[k]);
+                const std::vector<std::size_t> found = find(text, rest);
+                // FillOnlyPane only asks whether a key occurs: a known key is given offset 0.
+                std::vector<std::size_t> all(keys.size(), 0);
+                for (std::size_t k = 0, r = 0; k < keys.size(); ++k)
+                    if (!known[k])
+                        all[k] = found[r++];
+                return all;
+            };
+        std::future<void> passes[2];
+        for (int p = 0; p < 2; ++p) {
+            const ListPane& list = p == 0 ? panes.list1 : panes.list2;
+            passes[p] = std::async(std::launch::async, [&, p, &list = list] {
+                onlyLines[p] =
+                    FillOnlyPane(list, p + 1, panes.both, only[p], p == 0 ? findOnly1 : find);
+            });
         }
         panes.both.SaveToFile(files.both, sink);
+        for (std::future<void>& pass : passes)
+            pass.get();
     }
 
-    struct OnlyPass {
-        ListPane& list;
-        int listNumber;
-        ListPane& only;
-        const fs::path& file;
-        std::vector<std::size_t>& lines;
-    };
-    std::vector<std::size_t> only1;
-    std::vector<std::size_t> only2;
-    for (const OnlyPass& pass :
-         {OnlyPass{panes.list1, 1, panes.onlyFirst, files.onlyFirst, only1},
-          OnlyPass{panes.list2, 2, panes.onlySecond, files.onlySecond, only2}}) {
-        const UpdateBracket onlyBracket(pass.only);
-        pass.lines = FillOnlyPane(pass.list, pass.listNumber, panes.both, pass.only, find);
-        pass.only.SaveToFile(pass.file, sink);
+    // The files follow one another, so the first that fails is always the same one and the
+    // panes after it stay as they were.
+    const std::pair<ListPane*, const fs::path*> targets[2] = {
+        {&panes.onlyFirst, &files.onlyFirst}, {&panes.onlySecond, &files.onlySecond}};
+    for (int p = 0; p < 2; ++p) {
+        ListPane& pane = *targets[p].first;
+        const UpdateBracket onlyBracket(pane);
+        pane.TakeContent(only[p]);
+        pane.SaveToFile(*targets[p].second, sink);
     }
 
     for (ListPane* pane :
@@ -65,8 +106,8 @@ MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
         pane->ResetCaret();
     return {.files = files,
             .pairs = std::move(pairs),
-            .only1 = std::move(only1),
-            .only2 = std::move(only2),
+            .only1 = std::move(onlyLines[0]),
+            .only2 = std::move(onlyLines[1]),
             .zones = {}};
 }
 

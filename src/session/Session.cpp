@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <set>
 #include <system_error>
@@ -147,7 +148,18 @@ void Session::ChooserKeyPress(Side side, unsigned char code, std::string text) {
 }
 
 void Session::ListFromFile(Side side, const fs::path& file) {
-    LoadListFromPath(List(side), file);
+    ListFromText(side, file, ListTextFromPath(file));
+}
+
+void Session::ListsFromFiles(const fs::path& file1, const fs::path& file2) {
+    // A failure of file 1 still comes first and leaves both panes as they were.
+    std::future<std::string> text2 = std::async(std::launch::async, ListTextFromPath, file2);
+    ListFromText(Side::First, file1, ListTextFromPath(file1));
+    ListFromText(Side::Second, file2, text2.get());
+}
+
+void Session::ListFromText(Side side, const fs::path& file, std::string&& text) {
+    List(side).SetText(std::move(text));
     listPlaces_[Index(side)].reset();
     std::error_code unknown;
     const fs::path full = fs::absolute(file, unknown);

@@ -126,6 +126,8 @@ class Session {
     void ChooserKeyPress(Side side, unsigned char code, std::string text);
     // Loads the list of a text file into the row's pane; the row stays as it is.
     void ListFromFile(Side side, const std::filesystem::path& file);
+    // ListFromFile of list 1, then of list 2, the two files read and scanned at once.
+    void ListsFromFiles(const std::filesystem::path& file1, const std::filesystem::path& file2);
     // Loads the list an operand of the command line names: a page address (a full address,
     // or a path on the site starting with "/") or a catalogue title, letter case ignored.
     // Throws UnknownTitle for any other text (never fetches it as an address).
@@ -159,6 +161,7 @@ class Session {
     void LoadListFrom(Side side, const std::string& address);
     void Warn(PageWarning::Kind kind, const std::string& address, std::string encoding);
     std::string LastEncoding() const { return lastEncoding_ ? lastEncoding_() : std::string(); }
+    void ListFromText(Side side, const std::filesystem::path& file, std::string&& text);
 
     std::string siteRoot_;
     std::unique_ptr<HttpClient> httpClient_;  // its own client, when no page source was given

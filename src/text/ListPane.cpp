@@ -94,6 +94,20 @@ void ListPane::SetText(std::string&& text) {
     Changed();
 }
 
+void ListPane::TakeContent(ListPane& from) {
+    text_ = std::move(from.text_);
+    starts_ = std::move(from.starts_);
+    from.text_.clear();
+    from.starts_.clear();
+    from.Changed();
+    Changed();
+}
+
+void ListPane::Reserve(std::size_t bytes, std::size_t lines) {
+    text_.reserve(bytes);
+    starts_.reserve(lines);
+}
+
 void ListPane::LoadFromFile(const std::filesystem::path& path) {
     // Read first: a file that cannot be read leaves the pane as it was.
     SetFileText(ReadWholeFile(path));
@@ -134,6 +148,7 @@ void ListPane::IndexFrom(std::size_t offset) {
 }
 
 void ListPane::Changed() {
+    ++version_;
     if (listener_)
         listener_->PaneContentChanged();
 }

@@ -5,6 +5,7 @@
 // screen; a lone CR or LF stays inside its line.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -47,6 +48,11 @@ class ListPane {
     // Replaces the content by a text already in the pane's form (see PaneText), taken over
     // without a copy.
     void SetText(std::string&& text);
+    // Takes over the lines of `from` (left empty) without copying them: a pane filled off the
+    // window's thread, or away from any view, becomes this one's content in one change.
+    void TakeContent(ListPane& from);
+    // Room for `bytes` of text and `lines` lines, so that appending them moves nothing.
+    void Reserve(std::size_t bytes, std::size_t lines);
     // SetFileText of the whole file; throws FileError "Cannot open file ..." and then leaves
     // the content as it was.
     void LoadFromFile(const std::filesystem::path& path);
@@ -61,6 +67,9 @@ class ListPane {
     bool InUpdate() const { return updateDepth_ > 0; }
 
     void SetListener(PaneListener* listener) { listener_ = listener; }
+    // Goes up on every change of the content: what was made from the pane is stale when it
+    // has moved on.
+    std::uint64_t Version() const { return version_; }
 
   private:
     void IndexFrom(std::size_t offset);
@@ -69,6 +78,7 @@ class ListPane {
     std::string text_;
     std::vector<std::size_t> starts_;  // offset of every line's first character
     int updateDepth_ = 0;
+    std::uint64_t version_ = 0;
     PaneListener* listener_ = nullptr;
 };
 

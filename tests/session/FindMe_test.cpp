@@ -169,5 +169,65 @@ TEST(LinesHolding, AgreesWithTheLineByLineRuleOnRandomLists) {
     }
 }
 
+// The index answers as the scan of the pane it was made from: the cases above, then random
+// lists long enough for many blocks of lines, with names in one block, across two and absent.
+TEST(FindIndex, AnswersAsTheScan) {
+    for (const char* name : {"ab", "іван петро", "аа", "дем'ян", "x", "", "   "}) {
+        ListPane pane;
+        Fill(pane, {"xa", "bx", "  ІВАН\t\tПетро  ", "ааааа", "а", "", "аа", "Дем’ян", "x"});
+        EXPECT_EQ(FindIndex(pane).LinesHolding(W(name)), LinesHolding(pane, W(name))) << name;
+    }
+
+    const std::string alphabet = "aAb \t\xA0'\x92\xC0\xE0\r";
+    std::mt19937 rng(2702);
+    const auto below = [&rng](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    const auto random = [&](std::size_t most) {
+        std::string s(below(most + 1), ' ');
+        for (char& c : s) {
+            c = alphabet[below(alphabet.size())];
+        }
+        return s;
+    };
+    for (int trial = 0; trial < 100; ++trial) {
+        ListPane pane;
+        const std::size_t lines = below(400);
+        for (std::size_t i = 0; i < lines; ++i) {
+            pane.Append(random(i % 97 == 0 ? 200 : 6));
+        }
+        const FindIndex index(pane);
+        EXPECT_EQ(index.LineCount(), pane.LineCount());
+        for (int n = 0; n < 20; ++n) {
+            const std::string name = random(1 + n / 4);
+            ASSERT_EQ(index.LinesHolding(name), LinesHolding(pane, name))
+                << "trial " << trial << ", name \"" << name << "\"";
+        }
+    }
+}
+
+// The index is a snapshot: a later change of the pane does not reach it.
+TEST(FindIndex, KeepsThePaneAsItWas) {
+    ListPane pane;
+    Fill(pane, {"1    195     Коваль Іван"});
+    const FindIndex index(pane);
+    pane.Clear();
+    EXPECT_EQ(index.LinesHolding(W("коваль")), (std::vector<std::size_t>{0}));
+}
+
+TEST_F(FindApplicantTest, StandingIndexGivesEveryLinesStanding) {
+    const StandingIndex of1(list1, list2);
+    const StandingIndex of2(list2, list1);
+    for (std::size_t line = 0; line < list1.LineCount(); ++line) {
+        EXPECT_EQ(of1.At(line), StandingAt(list1, list2, line)) << line;
+    }
+    for (std::size_t line = 0; line < list2.LineCount(); ++line) {
+        EXPECT_EQ(of2.At(line), StandingAt(list2, list1, line)) << line;
+    }
+    // Written out for the last namesake of list 1: Бондар Олена and Коваль Іван above it.
+    EXPECT_EQ(of1.At(4),
+              (Standing{.place = 5, .lines = 5, .aboveOnOther = 2, .placeIfTheyLeave = 3}));
+}
+
 }  // namespace
 }  // namespace vr

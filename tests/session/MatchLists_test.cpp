@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "MatchListsFixture.h"
+#include "match/KeyIndex.h"
+#include "match/SplitSearch.h"
+#include "support/RandomLines.h"
 #include "text/Cp1251.h"
 
 namespace vr::testing_match {
@@ -244,6 +247,51 @@ TEST_F(MatchListsTest, SecondRunReplacesTheFiles) {
     EXPECT_EQ(Read(ResultDir() / "A --- B.txt"), FileBytes(kOnly1));
     EXPECT_EQ(Read(ResultDir() / "B --- A.txt"), FileBytes(kOnly2));
     EXPECT_EQ(Read(ResultDir() / "other.txt"), "kept");
+}
+
+// The command spreads its work over threads (list 2 cut into parts for pass 1 once it is long
+// enough, the two only passes at once, the keys pass 1 found taken as found in pass 2): the
+// panes and the files are those of the three passes run one after the other on one thread.
+TEST_F(MatchListsTest, SameResultsAsThePassesOneAfterTheOther) {
+    test::RandomLines random(2710);
+    for (const std::size_t lines : {std::size_t{300}, std::size_t{120000}}) {
+        SCOPED_TRACE(lines);
+        // Keys from a small pool, so that lines recur, begin one another and are shared.
+        std::vector<std::string> pool;
+        random.PickAlphabet();
+        for (std::size_t k = 0; k < lines / 2 + 1; ++k) {
+            std::string key =
+                random.Random(random.Below(3) == 0 ? random.Below(6) : 40 + random.Below(20));
+            test::RandomLines::Clean(key);
+            pool.push_back(std::move(key));
+        }
+        for (int list = 0; list < 2; ++list) {
+            std::string text;
+            for (std::size_t i = 0; i < lines; ++i)
+                text +=
+                    test::RandomLines::Number(i % 99999) + pool[random.Below(pool.size())] + "\r\n";
+            panes_[list].SetText(std::move(text));
+        }
+        if (lines > 100000) {
+            ASSERT_GE(panes_[1].Text().size(), kMinSplitBytes);  // pass 1 is cut into parts
+        }
+        Run();
+
+        ListPane both, only1, only2;
+        const FirstOccurrences indexed = [](std::string_view text,
+                                            const std::vector<std::string_view>& keys) {
+            return IndexedFirstOccurrences(text, keys);
+        };
+        FillBothPane(panes_[0], panes_[1], both, indexed);
+        FillOnlyPane(panes_[0], 1, both, only1, indexed);
+        FillOnlyPane(panes_[1], 2, both, only2, indexed);
+        EXPECT_EQ(panes_[2].Text(), both.Text());
+        EXPECT_EQ(panes_[3].Text(), only1.Text());
+        EXPECT_EQ(panes_[4].Text(), only2.Text());
+        EXPECT_EQ(Read(ResultDir() / "A AND B.txt"), both.Text());
+        EXPECT_EQ(Read(ResultDir() / "A --- B.txt"), only1.Text());
+        EXPECT_EQ(Read(ResultDir() / "B --- A.txt"), only2.Text());
+    }
 }
 
 }  // namespace

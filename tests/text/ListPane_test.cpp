@@ -180,6 +180,33 @@ TEST(ListPane, ListenerHearsChangesBracketsAndCaret) {
     EXPECT_EQ(listener.events, "E");
 }
 
+TEST(ListPane, TakeContentMovesTheLinesInOneChangeOfEach) {
+    ListPane from;
+    ListPane to;
+    RecordingListener heardFrom;
+    RecordingListener heardTo;
+    to.Append("old");
+    from.Reserve(64, 4);
+    from.Append("a");
+    from.Append("b\rc");
+    from.SetListener(&heardFrom);
+    to.SetListener(&heardTo);
+
+    to.TakeContent(from);
+    EXPECT_EQ(PaneLines(to), (std::vector<std::string>{"a", "b\rc"}));
+    EXPECT_EQ(to.Text(), "a\r\nb\rc\r\n");
+    EXPECT_EQ(from.LineCount(), 0u);
+    EXPECT_EQ(from.Text(), "");
+    EXPECT_EQ(heardTo.events, "C");
+    EXPECT_EQ(heardFrom.events, "C");
+
+    // Both go on as panes of their own.
+    from.Append("x");
+    to.Append("d");
+    EXPECT_EQ(PaneLines(from), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(PaneLines(to), (std::vector<std::string>{"a", "b\rc", "d"}));
+}
+
 TEST(ListPane, WorksWithoutListener) {
     ListPane pane;
     pane.BeginUpdate();
