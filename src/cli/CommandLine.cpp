@@ -422,13 +422,13 @@ Commands:
              both titles; --matrix prints the counts as a matrix instead (a
              column per specialty). While standard error is a terminal it
              shows "12/50 <title>" as each list is fetched (not with --quiet).
-             With --json one object with the
-             keys titles, sizes, total, budget, failed, errors, shared and
-             shared_in_budget (shared[i][j]: lines of list i found in list j;
-             shared_in_budget[i][j]: the same for the lines of list i within its
-             budget places). --csv FILE also writes a row per pair of specialties
-             to FILE (UTF-8). A page that fails is left out, named on standard
-             error with its message, and the exit status is 1.
+             With --json one object with the keys titles, sizes, total, budget,
+             failed, errors, shared and shared_in_budget (shared[i][j]: lines
+             of list i found in list j; shared_in_budget[i][j]: the same for the
+             lines of list i within its budget places). --csv FILE also writes
+             a row per pair of specialties to FILE (UTF-8). A page that fails is
+             left out, named on standard error with its message, and the exit
+             status is 1.
              Example: vrediteli overlap --csv overlap.csv
 
 Sites:
