@@ -14,10 +14,13 @@
 
 #include "cli/ArgumentBytes.h"
 #include "cli/CommandOutput.h"
+#include "cli/HistoryOutput.h"
 #include "cli/SiteRootOption.h"
 #include "cli/StandardStreams.h"
 #include "session/FailureText.h"
 #include "session/FindMe.h"
+#include "session/ListRecorder.h"
+#include "session/NameOverTime.h"
 #include "session/OverlapCsv.h"
 #include "session/Session.h"
 #include "text/Cp1251.h"
@@ -94,32 +97,106 @@ std::pair<std::string, std::string> LoadLists(const Invocation& invocation, qsiz
     return {lists[0].name, lists[1].name};
 }
 
-int RunCatalogue(const Invocation& invocation, Session& session, std::ostream& out,
-                 std::ostream& /*err*/) {
+int RunCatalogue(const Invocation& invocation, Session& session, HistoryRecorder* /*history*/,
+                 std::ostream& out, std::ostream& /*err*/) {
     session.StartUp();
     PrintCatalogue(session.Entries(), invocation.json, out);
     return kExitDone;
 }
 
-int RunMatch(const Invocation& invocation, Session& session, std::ostream& out,
-             std::ostream& /*err*/) {
+int RunMatch(const Invocation& invocation, Session& session, HistoryRecorder* /*history*/,
+             std::ostream& out, std::ostream& /*err*/) {
     const auto [first, second] = LoadLists(invocation, 0, session);
     const MatchOutcome outcome = session.MatchLists(first, second, PathOf(invocation.outputDir));
     PrintMatch(session.FiguresOf(outcome), outcome.files, invocation.json, out);
     return kExitDone;
 }
 
-int RunFind(const Invocation& invocation, Session& session, std::ostream& out,
-            std::ostream& /*err*/) {
+int RunFind(const Invocation& invocation, Session& session, HistoryRecorder* history,
+            std::ostream& out, std::ostream& /*err*/) {
     const std::string name = NameToCp1251(ArgumentText(invocation.operands.at(0)));
     LoadLists(invocation, 1, session);
     const PaneSet& panes = session.Panes();
-    PrintFind(FindApplicant(panes.list1, panes.list2, name), invocation.json, out);
+    const FindResult found = FindApplicant(panes.list1, panes.list2, name);
+    if (!invocation.findHistory) {
+        PrintFind(found, invocation.json, out);
+        return kExitDone;
+    }
+    // The name's place in every recorded version of the two lists just loaded (and recorded).
+    const History& store = history->Store();
+    std::vector<PlaceAt> places[2];
+    for (const Side side : {Side::First, Side::Second}) {
+        const std::optional<ListIdentity> identity = session.LoadedList(side);
+        const std::optional<ListId> list =
+            identity && store.Available() ? RecordedList(store, *identity) : std::nullopt;
+        if (list) {
+            places[side == Side::First ? 0 : 1] = PlacesOverTime(store, *list, name);
+        }
+    }
+    if (invocation.json) {
+        PrintFind(found, true, out,
+                  QJsonObject{{QStringLiteral("list1"), PlacesJson(places[0])},
+                              {QStringLiteral("list2"), PlacesJson(places[1])}});
+        return kExitDone;
+    }
+    PrintFind(found, false, out);
+    PrintPlaces(1, places[0], out);
+    PrintPlaces(2, places[1], out);
     return kExitDone;
 }
 
-int RunOverlap(const Invocation& invocation, Session& session, std::ostream& out,
-               std::ostream& err) {
+// The operand's list, or the one failure that says why there is no single one.
+ListInfo OneListNamed(const History& history, const QString& operand, const std::string& siteRoot) {
+    const std::vector<ListInfo> lists = ListsNamed(history, operand, siteRoot);
+    if (lists.empty()) {
+        throw std::runtime_error("No list \"" + ArgumentText(operand) + "\" in the history \"" +
+                                 history.File().string() + "\"");
+    }
+    if (lists.size() > 1) {
+        throw std::runtime_error("\"" + ArgumentText(operand) + "\" names " +
+                                 std::to_string(lists.size()) +
+                                 " lists of the history; give the list's address instead");
+    }
+    return lists.front();
+}
+
+int RunHistory(const Invocation& invocation, Session& /*session*/, HistoryRecorder* recorder,
+               std::ostream& out, std::ostream& /*err*/) {
+    const History& history = recorder->Store();
+    if (!history.Available()) {
+        throw HistoryError(history.Notice());
+    }
+    const std::vector<ListInfo> lists =
+        invocation.operands.isEmpty()
+            ? history.Lists()
+            : std::vector<ListInfo>{
+                  OneListNamed(history, invocation.operands.constFirst(), invocation.siteRoot)};
+    PrintHistory(history, lists, invocation.json, out);
+    return kExitDone;
+}
+
+int RunChanges(const Invocation& invocation, Session& /*session*/, HistoryRecorder* recorder,
+               std::ostream& out, std::ostream& /*err*/) {
+    const History& history = recorder->Store();
+    if (!history.Available()) {
+        throw HistoryError(history.Notice());
+    }
+    const ListInfo list =
+        OneListNamed(history, invocation.operands.constFirst(), invocation.siteRoot);
+    std::optional<SnapshotId> from;
+    std::optional<SnapshotId> to;
+    if (!invocation.from.isEmpty()) {
+        from = SnapshotNamed(history, list, invocation.from);
+    }
+    if (!invocation.to.isEmpty()) {
+        to = SnapshotNamed(history, list, invocation.to);
+    }
+    PrintChanges(list, history.Changes(list.id, from, to), invocation.json, out);
+    return kExitDone;
+}
+
+int RunOverlap(const Invocation& invocation, Session& session, HistoryRecorder* /*history*/,
+               std::ostream& out, std::ostream& err) {
     session.StartUp();
     const OverlapMap map = session.OverlapOfAll({});
     // The file first: a reader of the printout that goes away early must not cost the file.
@@ -143,12 +220,15 @@ enum OptionBit : unsigned {
     kFile2 = 1u << 2,
     kOutputDir = 1u << 3,
     kCsv = 1u << 4,
+    kFrom = 1u << 5,
+    kTo = 1u << 6,
 };
 
 struct OptionSpec {
     OptionBit bit;
     const char* name;
-    const char* valueName;  // nullptr: a switch; every value names a file or folder
+    const char* valueName;  // nullptr: a switch
+    bool path = true;       // the value names a file or folder
 };
 
 constexpr OptionSpec kOptions[] = {
@@ -157,21 +237,27 @@ constexpr OptionSpec kOptions[] = {
     {.bit = kFile2, .name = "file2", .valueName = "PATH"},
     {.bit = kOutputDir, .name = "output-dir", .valueName = "DIR"},
     {.bit = kCsv, .name = "csv", .valueName = "FILE"},
+    {.bit = kFrom, .name = "from", .valueName = "ID|TIME", .path = false},
+    {.bit = kTo, .name = "to", .valueName = "ID|TIME", .path = false},
 };
 
 enum class Operands {
     None,          // nothing after the command word
     Lists,         // list 1 and list 2, each unless --file1 / --file2 gives it
     NameAndLists,  // a name to find, then the lists
+    MaybeOneList,  // a list of the history, or none for all of them
+    OneList,       // a list of the history
 };
 
-using Runner = int (*)(const Invocation&, Session&, std::ostream& out, std::ostream& err);
+using Runner = int (*)(const Invocation&, Session&, HistoryRecorder* history, std::ostream& out,
+                       std::ostream& err);
 
 struct CommandSpec {
     const char* name;
     unsigned options;  // OptionBits
     Operands operands;
     Runner run;
+    bool readsHistory = false;  // the command answers from the history alone
 };
 
 constexpr CommandSpec kCommands[] = {
@@ -185,6 +271,16 @@ constexpr CommandSpec kCommands[] = {
      .operands = Operands::NameAndLists,
      .run = RunFind},
     {.name = "overlap", .options = kJson | kCsv, .operands = Operands::None, .run = RunOverlap},
+    {.name = "history",
+     .options = kJson,
+     .operands = Operands::MaybeOneList,
+     .run = RunHistory,
+     .readsHistory = true},
+    {.name = "changes",
+     .options = kJson | kFrom | kTo,
+     .operands = Operands::OneList,
+     .run = RunChanges,
+     .readsHistory = true},
 };
 
 const CommandSpec* FindCommand(const QString& name) {
@@ -213,6 +309,10 @@ QString& ValueField(Invocation& invocation, OptionBit bit) {
             return invocation.file2;
         case kOutputDir:
             return invocation.outputDir;
+        case kFrom:
+            return invocation.from;
+        case kTo:
+            return invocation.to;
         default:
             return invocation.csvFile;
     }
@@ -264,6 +364,16 @@ std::optional<QString> OperandsError(const CommandSpec& spec, const Invocation& 
         if (!operands.isEmpty()) {
             return QStringLiteral("%1 takes no operand (\"%2\")")
                 .arg(command, operands.constFirst());
+        }
+        return std::nullopt;
+    }
+    if (spec.operands == Operands::MaybeOneList || spec.operands == Operands::OneList) {
+        if (operands.isEmpty() && spec.operands == Operands::OneList) {
+            return QStringLiteral("%1 needs a list: a title, an address or a list file")
+                .arg(command);
+        }
+        if (operands.size() > 1) {
+            return QStringLiteral("%1: one list too many (\"%2\")").arg(command, operands.at(1));
         }
         return std::nullopt;
     }
@@ -332,6 +442,75 @@ void PrintWarnings(Session& session, std::ostream& err) {
         err << "warning: " << PrintableText(WarningText(warning)) << '\n';
     }
 }
+
+// The history's options, which every command takes: --history FILE, --no-history,
+// --offline, and find's --history without a FILE (a --history that is last or followed by
+// another option), which Marked turns into a switch of its own.
+class HistoryArguments {
+  public:
+    static QStringList Marked(QStringList arguments) {
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString& argument = arguments.at(i);
+            if (argument == QLatin1String("--")) {
+                break;
+            }
+            if (argument != QLatin1String("--history") && argument != QLatin1String("-history")) {
+                continue;
+            }
+            if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1Char('-'))) {
+                ++i;  // its FILE
+                continue;
+            }
+            arguments[i] = QStringLiteral("--") + kSwitch;
+        }
+        return arguments;
+    }
+
+    void AddTo(QCommandLineParser& parser) const {
+        parser.addOptions({file_, off_, offline_, switch_});
+    }
+
+    // Why they do not fit, if they do not.
+    std::optional<QString> Read(const QCommandLineParser& parser, Invocation& invocation) const {
+        invocation.noHistory = parser.isSet(off_);
+        invocation.offline = parser.isSet(offline_);
+        invocation.findHistory = parser.isSet(switch_);
+        if (parser.isSet(file_)) {
+            const QString value = parser.value(file_);
+            if (value.isEmpty()) {
+                return QStringLiteral("--history needs a non-empty value");
+            }
+            if (!ArgumentPath(value)) {
+                return QStringLiteral("--history \"%1\" is no path a file can have").arg(value);
+            }
+            if (invocation.noHistory) {
+                return QStringLiteral("--history and --no-history exclude each other");
+            }
+            invocation.historyFile = value;
+        }
+        if (invocation.offline && invocation.noHistory) {
+            return QStringLiteral("--offline needs the history; --no-history turns it off");
+        }
+        return std::nullopt;
+    }
+
+    // The first of them given, by name; they all go with a command.
+    std::optional<QString> Given(const QCommandLineParser& parser) const {
+        for (const QCommandLineOption* option : {&file_, &off_, &offline_, &switch_}) {
+            if (parser.isSet(*option)) {
+                return option == &switch_ ? QStringLiteral("history") : option->names().first();
+            }
+        }
+        return std::nullopt;
+    }
+
+  private:
+    static constexpr char kSwitch[] = "history-of-name";
+    QCommandLineOption file_{QStringLiteral("history"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption off_{QStringLiteral("no-history"), QString()};
+    QCommandLineOption offline_{QStringLiteral("offline"), QString()};
+    QCommandLineOption switch_{QString::fromLatin1(kSwitch), QString()};
+};
 
 }  // namespace
 
@@ -432,6 +611,8 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     const QCommandLineOption proxy(QStringLiteral("proxy"), QString(), QStringLiteral("URL"));
     const QCommandLineOption noProxy(QStringLiteral("no-proxy"), QString());
     parser.addOptions({help, version, siteRoot, caFile, proxy, noProxy});
+    const HistoryArguments history;
+    history.AddTo(parser);
     for (const OptionSpec& option : kOptions) {
         parser.addOption(QCommandLineOption(
             QString::fromLatin1(option.name), QString(),
@@ -439,7 +620,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     }
     AddToolkitOptions(parser);
 
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(HistoryArguments::Marked(arguments))) {
         return UsageError(err, parser.errorText());
     }
     if (parser.isSet(help)) {
@@ -465,6 +646,9 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
             ReadSiteAccess(parser, caFile, proxy, noProxy, invocation.access)) {
         return UsageError(err, *error);
     }
+    if (const std::optional<QString> error = history.Read(parser, invocation)) {
+        return UsageError(err, *error);
+    }
 
     unsigned given = 0;
     for (const OptionSpec& option : kOptions) {
@@ -481,7 +665,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
         if (value.isEmpty()) {
             return UsageError(err, QStringLiteral("--%1 needs a non-empty value").arg(name));
         }
-        if (!ArgumentPath(value)) {
+        if (option.path && !ArgumentPath(value)) {
             return UsageError(
                 err, QStringLiteral("--%1 \"%2\" is no path a file can have").arg(name, value));
         }
@@ -496,6 +680,11 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
                                   QStringLiteral("--%1 goes with a command (%2)")
                                       .arg(QString::fromLatin1(option.name), CommandNames(", ")));
             }
+        }
+        if (const std::optional<QString> name = history.Given(parser)) {
+            return UsageError(
+                err,
+                QStringLiteral("--%1 goes with a command (%2)").arg(*name, CommandNames(", ")));
         }
         return invocation;
     }
@@ -517,6 +706,14 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     if (const std::optional<QString> error = OperandsError(*command, invocation)) {
         return UsageError(err, *error);
     }
+    if (invocation.findHistory && invocation.command != QLatin1String("find")) {
+        return UsageError(err, QStringLiteral("--history needs a FILE (alone it goes with find)"));
+    }
+    if (invocation.noHistory && (command->readsHistory || invocation.findHistory)) {
+        return UsageError(err, QStringLiteral("%1: --no-history leaves no history to read")
+                                   .arg(invocation.findHistory ? QStringLiteral("find --history")
+                                                               : invocation.command));
+    }
     return invocation;
 }
 
@@ -527,13 +724,41 @@ int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& er
         UsageError(err, QStringLiteral("unknown command \"%1\"").arg(invocation.command));
         return kExitUsage;
     }
+    // The history first: the session records into it until the session is gone.
+    std::optional<HistoryRecorder> history;
+    if (!invocation.noHistory) {
+        HistoryRecorder::Say say;
+        if (!command->readsHistory) {
+            // Said once, and the command goes on; a command that reads the history fails
+            // with the same text instead.
+            say = [&err](const std::string& text) {
+                err << "warning: " << PrintableText(text) << '\n';
+            };
+        }
+        history.emplace(
+            History::Open(invocation.historyFile.isEmpty() ? DefaultHistoryPath()
+                                                           : PathOf(invocation.historyFile)),
+            std::move(say));
+    }
     Session session(invocation.siteRoot, std::move(pageSource), invocation.access);
+    if (history) {
+        session.SetRecorder(&*history);
+        if (invocation.offline) {
+            session.SetStoredPageChoice([&err](const std::string& /*address*/, UtcTime fetched,
+                                               const std::string& failure) {
+                err << "offline: " << PrintableText(FailureText(failure))
+                    << " Using the history's copy of " << IsoUtc(fetched) << ".\n";
+                return true;
+            });
+        }
+    }
     try {
         if (!invocation.access.caFile.empty()) {
             // Named as any file the program cannot read, before a fetch fails for it.
             ReadWholeFile(invocation.access.caFile, kMaxCaFileBytes);
         }
-        const int status = command->run(invocation, session, out, err);
+        const int status =
+            command->run(invocation, session, history ? &*history : nullptr, out, err);
         PrintWarnings(session, err);
         FlushOrThrow(out);
         return status;

@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "session/NameOverTime.h"
+
 namespace vr {
 
 HistoryRecorder::HistoryRecorder(History history, Say say)
@@ -24,17 +26,12 @@ std::optional<StoredPage> HistoryRecorder::Newest(const ListIdentity& list) noex
         return std::nullopt;
     }
     try {
-        for (const ListInfo& info : history_.Lists()) {
-            if (info.identity.kind != list.kind || info.identity.siteRoot != list.siteRoot ||
-                info.identity.address != list.address) {
-                continue;
-            }
-            const std::optional<SnapshotInfo> newest = history_.Newest(info.id);
-            if (!newest) {
-                return std::nullopt;
-            }
-            return StoredPage{.fetched = newest->fetched, .bytes = history_.PageBytes(newest->id)};
+        const std::optional<ListId> id = RecordedList(history_, list);
+        const std::optional<SnapshotInfo> newest = id ? history_.Newest(*id) : std::nullopt;
+        if (!newest) {
+            return std::nullopt;
         }
+        return StoredPage{.fetched = newest->fetched, .bytes = history_.PageBytes(newest->id)};
     } catch (const std::exception& e) {
         SayOnce(e.what());
     }

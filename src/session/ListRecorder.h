@@ -43,6 +43,7 @@ class HistoryRecorder : public ListRecorder {
     std::optional<StoredPage> Newest(const ListIdentity& list) noexcept override;
 
     History& Store() { return history_; }
+    const History& Store() const { return history_; }
 
   private:
     void SayOnce(const std::string& text) noexcept;

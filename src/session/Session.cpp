@@ -61,8 +61,9 @@ void Session::LoadListFrom(Side side, const std::string& address, const std::str
     const std::string body = LoadListFromUrl(List(side), address, [this](const std::string& page) {
         return FetchOrStored(page, ListKind::Page);
     });
+    loadedList_[Index(side)] = ListIdentity{ListKind::Page, siteRoot_, address, title};
     if (!servedStored_) {
-        RecordPage({ListKind::Page, siteRoot_, address, title}, body, LinesOf(List(side)), places);
+        RecordPage(*loadedList_[Index(side)], body, LinesOf(List(side)), places);
     }
     if (List(side).LineCount() == 0) {
         Warn(PageWarning::Kind::NoListLines, address);
@@ -175,8 +176,9 @@ void Session::ListFromFile(Side side, const fs::path& file) {
     std::error_code unknown;
     const fs::path full = fs::absolute(file, unknown);
     // A file is kept as its lines were loaded: the pane's text stands for its bytes.
-    RecordPage({ListKind::File, {}, (unknown ? file : full).lexically_normal().string(), {}},
-               List(side).Text(), LinesOf(List(side)));
+    loadedList_[Index(side)] =
+        ListIdentity{ListKind::File, {}, (unknown ? file : full).lexically_normal().string(), {}};
+    RecordPage(*loadedList_[Index(side)], List(side).Text(), LinesOf(List(side)));
     Loaded(side, ListOrigin::Kind::File, (unknown ? file : full).string());
 }
 

@@ -150,6 +150,11 @@ class Session {
     // The places of the catalogue entry whose list the row's pane holds; none for a list from
     // a page address or a text file, or an empty pane.
     const std::optional<Places>& ListPlaces(Side side) const { return listPlaces_[Index(side)]; }
+    // Which list the row's pane was last loaded from, as the history knows lists; none
+    // before the first load.
+    const std::optional<ListIdentity>& LoadedList(Side side) const {
+        return loadedList_[Index(side)];
+    }
     // The figures of a cross-matching just made, read from its panes and budget zones.
     MatchFigures FiguresOf(const MatchOutcome& outcome) const;
 
@@ -189,7 +194,8 @@ class Session {
     std::vector<PageWarning> warnings_;
     ListRecorder* recorder_ = nullptr;
     StoredPageChoice storedChoice_;
-    std::optional<UtcTime> servedStored_;  // the last fetch's page came from the history
+    std::optional<UtcTime> servedStored_;
+    std::optional<ListIdentity> loadedList_[2];  // the last fetch's page came from the history
 };
 
 }  // namespace vr
