@@ -78,7 +78,7 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
         historyNotice_ = text;
         ui_.StatusLine->setText(text);
     });
-    history_->AddMenu(ui_.MainMenu1);
+    history_->AddCommands(ui_.Memo1, ui_.Memo2);
     for (const Side side : {Side::First, Side::Second}) {
         connect(history_->ChangesOf(side), &QAction::triggered, this,
                 [this, side] { gate_.Pass([this, side] { ShowChanges(side); }); });

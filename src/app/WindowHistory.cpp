@@ -1,6 +1,6 @@
 #include "app/WindowHistory.h"
 
-#include <QMenu>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <stdexcept>
 #include <utility>
@@ -62,13 +62,16 @@ void WindowHistory::Use(const std::optional<std::filesystem::path>& file) {
         });
 }
 
-void WindowHistory::AddMenu(QMenuBar* bar) {
-    QMenu* menu = bar->addMenu(QStringLiteral("Что изменилось"));
-    menu->setObjectName(QStringLiteral("ChangesMenu"));
-    changes1_ = menu->addAction(QStringLiteral("В списке 1…"));
-    changes1_->setObjectName(QStringLiteral("Changes1"));
-    changes2_ = menu->addAction(QStringLiteral("В списке 2…"));
-    changes2_->setObjectName(QStringLiteral("Changes2"));
+void WindowHistory::AddCommands(QWidget* pane1, QWidget* pane2) {
+    const auto command = [](QWidget* pane, const char* name, Qt::Key key) {
+        auto* action = new QAction(QStringLiteral("Что изменилось…"), pane);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | key));
+        pane->addAction(action);
+        return action;
+    };
+    changes1_ = command(pane1, "Changes1", Qt::Key_1);
+    changes2_ = command(pane2, "Changes2", Qt::Key_2);
 }
 
 void WindowHistory::StoredShown(UtcTime fetched) {

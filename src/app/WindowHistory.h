@@ -4,7 +4,6 @@
 // line, and "Что изменилось" for list 1 or 2 with its marks in the pane.
 
 #include <QAction>
-#include <QMenuBar>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -41,8 +40,8 @@ class WindowHistory {
     bool InUse() const { return recorder_.has_value() && recorder_->Store().Available(); }
     void SetOffer(Offer offer) { offer_ = std::move(offer); }
 
-    // The menu "Что изменилось" with one command for each list.
-    void AddMenu(QMenuBar* bar);
+    // "Что изменилось…" for each list: in its pane's context menu, and Ctrl+Alt+1 or 2.
+    void AddCommands(QWidget* pane1, QWidget* pane2);
     QAction* ChangesOf(Side side) const { return side == Side::First ? changes1_ : changes2_; }
 
     // The session took a page from the history; the next list loaded is marked on the status
