@@ -523,7 +523,10 @@ QString HelpText() {
        vrediteli [--site-root URL] find NAME [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--json]
        vrediteli [--site-root URL] overlap [--csv FILE] [--json]
+       vrediteli history [LIST] [--json]
+       vrediteli changes LIST [--from ID|TIME] [--to ID|TIME] [--json]
 Site options, before or after the command: [--ca-file FILE] [--proxy URL | --no-proxy]
+History options, every command: [--history FILE | --no-history] [--offline]
 
 Cross-matches the applicant lists of two specialties of an admissions site. Without
 a command it opens the window; a command runs without any window or display.
@@ -566,6 +569,18 @@ Commands:
              to FILE (UTF-8). A page that fails is left out, named on standard
              error with its message, and the exit status is 1.
              Example: vrediteli overlap --csv overlap.csv
+  history    Lists the recorded versions of LIST (a title, an address or a list
+             file) or of every list: id, UTC time, lines, SHA-256, "same as" an
+             earlier version with the same page; with --json one array of objects
+             with the keys id, list, address, fetched, lines, sha256, same_as.
+             Example: vrediteli history "Право (Юридичний)" --json
+  changes    What changed in LIST between two recorded versions (default: the
+             newest and the one before it that differs; --from/--to take a
+             snapshot id or a UTC time such as 2026-12-15T19:40:00Z or a day):
+             lines added, gone and moved, and the line at the budget line; with
+             --json one object with the keys list, from, to, added, gone, moved,
+             budget_line. Needs no network.
+             Example: vrediteli changes "Право (Юридичний)" --from 2026-12-15
 
 Sites:
   The site root is http://host[:port] or https://host[:port]. Without
@@ -590,6 +605,14 @@ Options:
   --file2 PATH      match, find: list 2 from a text file.
   --output-dir DIR  match: "Результаты поиска" goes under DIR.
   --csv FILE        overlap: also write the figures of every pair to FILE.
+  --history FILE    Record into and read from FILE instead of the default
+                    history file ($XDG_DATA_HOME/vrediteli/history.sqlite).
+  --no-history      Record nothing, read nothing.
+  --offline         A page that cannot be fetched comes from the history's
+                    newest copy, said on standard error.
+  --history         find: also the name's place in every recorded version
+                    (last, or before another option).
+  --from, --to ID|TIME  changes: the versions compared.
   -h, --help        Show this help (also --help-all).
   -v, --version     Show the version.
 

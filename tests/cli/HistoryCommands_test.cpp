@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/HistorySetting.h"
 #include "store/History.h"
 #include "support/SitePages.h"
 #include "support/TempFolder.h"
@@ -257,6 +258,16 @@ TEST_F(HistoryCommandTest, AHistoryThatCannotBeOpenedIsOneWarningAndTheCommandGo
 
     EXPECT_EQ(Run({"history"}), 1);
     EXPECT_NE(err.str().find(file.string()), std::string::npos) << err.str();
+}
+
+TEST(HistorySetting, AFileOrOffOrTheDefault) {
+    test::TempFolder folder;
+    QSettings settings(QString::fromStdString((folder / "v.ini").string()), QSettings::IniFormat);
+    EXPECT_EQ(HistoryFileSetting(settings), DefaultHistoryPath());
+    settings.setValue(QStringLiteral("history/file"), QStringLiteral("/data/мій.sqlite"));
+    EXPECT_EQ(HistoryFileSetting(settings), fs::path("/data/мій.sqlite"));
+    settings.setValue(QStringLiteral("history/enabled"), false);
+    EXPECT_EQ(HistoryFileSetting(settings), std::nullopt);
 }
 
 }  // namespace
