@@ -79,6 +79,11 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
         ui_.StatusLine->setText(text);
     });
     history_->AddCommands(ui_.Memo1, ui_.Memo2);
+    connect(history_->AddPlotCommand(ui_.FindMeBar), &QAction::triggered, this, [this] {
+        gate_.Pass([this] {
+            Guarded(report_, [this] { history_->OpenPlot(ui_.FindMeBar->Field()->text()); });
+        });
+    });
     for (const Side side : {Side::First, Side::Second}) {
         connect(history_->ChangesOf(side), &QAction::triggered, this,
                 [this, side] { gate_.Pass([this, side] { ShowChanges(side); }); });

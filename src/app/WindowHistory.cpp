@@ -7,6 +7,7 @@
 
 #include "session/NameOverTime.h"
 #include "text/Cp1251.h"
+#include "text/TypedText.h"
 
 namespace vr {
 
@@ -135,6 +136,39 @@ ChangesDialog* WindowHistory::OpenChanges(Side side, std::function<void()> marks
     dialog_->setAttribute(Qt::WA_DeleteOnClose);
     dialog_->show();
     return dialog_.data();
+}
+
+QAction* WindowHistory::AddPlotCommand(QWidget* findBar) {
+    plot_ = new QAction(QStringLiteral("В истории…"), findBar);
+    plot_->setObjectName(QStringLiteral("PlacePlot"));
+    plot_->setToolTip(QStringLiteral("Место этого имени в каждой сохранённой версии списков"));
+    findBar->addAction(plot_);
+    return plot_;
+}
+
+PlacePlotDialog* WindowHistory::OpenPlot(const QString& name) {
+    if (!recorder_) {
+        throw std::runtime_error("Истории нет: она выключена в настройках.");
+    }
+    const History& history = recorder_->Store();
+    if (!history.Available()) {
+        throw std::runtime_error("Истории нет: " + history.Notice());
+    }
+    const std::string name1251 = NameToCp1251(name.toStdString());
+    std::array<std::vector<PlaceAt>, 2> places;
+    for (const Side side : {Side::First, Side::Second}) {
+        const std::optional<ListIdentity>& list = session_.LoadedList(side);
+        if (const std::optional<ListId> id = list ? RecordedList(history, *list) : std::nullopt) {
+            places[IndexOf(side)] = PlacesOverTime(history, *id, name1251);
+        }
+    }
+    if (plotDialog_) {
+        plotDialog_->close();
+    }
+    plotDialog_ = new PlacePlotDialog(name, std::move(places[0]), std::move(places[1]), window_);
+    plotDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    plotDialog_->show();
+    return plotDialog_.data();
 }
 
 }  // namespace vr

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ChangesDialog.h"
+#include "app/PlacePlot.h"
 #include "session/ListRecorder.h"
 #include "session/Session.h"
 
@@ -61,6 +62,14 @@ class WindowHistory {
     ChangesDialog* OpenChanges(Side side, std::function<void()> marksChanged);
     ChangesDialog* Dialog() const { return dialog_.data(); }
 
+    // "В истории…" on the find bar: the name's place in every recorded version of list 1
+    // and list 2, as a plot.
+    QAction* AddPlotCommand(QWidget* findBar);
+    QAction* PlotCommand() const { return plot_; }
+    // Opens the plot of `name` (as typed). Throws std::runtime_error (UTF-8) without a history.
+    PlacePlotDialog* OpenPlot(const QString& name);
+    PlacePlotDialog* Plot() const { return plotDialog_.data(); }
+
   private:
     Session& session_;
     QWidget* window_;
@@ -72,6 +81,8 @@ class WindowHistory {
     QAction* changes1_ = nullptr;
     QAction* changes2_ = nullptr;
     QPointer<ChangesDialog> dialog_;
+    QAction* plot_ = nullptr;
+    QPointer<PlacePlotDialog> plotDialog_;
 };
 
 }  // namespace vr

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <QImage>
 #include <QListWidget>
 #include <filesystem>
 #include <string>
@@ -220,6 +221,36 @@ TEST_F(WindowHistoryTest, AHistoryThatCannotBeWrittenIsSaidOnceOnTheStatusLine) 
     EXPECT_FALSE(window->StatusLine()->text().contains(QStringLiteral("История: ")));
     EXPECT_EQ(window->Memo2()->Pane().LineCount(), 1u);
     EXPECT_TRUE(reports.texts.empty());
+}
+
+}  // namespace
+}  // namespace vr
+
+namespace vr {
+namespace {
+
+TEST_F(WindowHistoryTest, TheFindBarsNameOverTimeIsPlottedAndSavedAsPng) {
+    pages.pages[kList4] = test::ListPage(
+        {{"1", "Лис Олег", "199"}, {"2", "Мельник Андрій", "195"}, {"3", "Коваль Іван", "190"}});
+    PickList4();
+    pages.pages[kList4] = test::ListPage(
+        {{"1", "Ткач Ольга", "201"}, {"2", "Коваль Іван", "190"}, {"3", "Мельник Андрій", "195"}});
+    window->ComboBox2KeyPress(13);
+    window->FindMeBar()->Field()->setText(QStringLiteral("коваль іван"));
+    window->HistoryView().PlotCommand()->trigger();
+    ASSERT_NE(window->HistoryView().Plot(), nullptr) << reports.texts.size();
+    PlacePlot* plot = window->HistoryView().Plot()->Plot();
+    EXPECT_TRUE(plot->Places()[0].empty());  // list 1 was never loaded
+    ASSERT_EQ(plot->Places()[1].size(), 2u);
+    EXPECT_EQ(plot->Places()[1][0].place, std::optional<std::size_t>(3));
+    EXPECT_EQ(plot->Places()[1][1].place, std::optional<std::size_t>(2));
+    EXPECT_EQ(plot->Places()[1][1].budget, std::optional<std::int32_t>(14));
+    EXPECT_EQ(plot->accessibleDescription(), QStringLiteral("список 2: сейчас место 2"));
+    const QString png = QString::fromStdString((folder / "plot.png").string());
+    ASSERT_TRUE(plot->SavePng(png));
+    QImage image(png);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), plot->size() * plot->devicePixelRatio());
 }
 
 }  // namespace
