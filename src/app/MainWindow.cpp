@@ -151,7 +151,8 @@ void TForm1::BuildMenu() {
     ui_.N11 = command("N11", QStringLiteral("Из файла 1"), QKeySequence(Qt::CTRL | Qt::Key_1));
     ui_.N21 = command("N21", QStringLiteral("Из файла 2"), QKeySequence(Qt::CTRL | Qt::Key_2));
     ui_.FindMe = command("FindMe", QStringLiteral("Найти себя…"), QKeySequence::Find);
-    ui_.N5 = command("N5", QStringLiteral("Все специальности…"), QKeySequence());
+    ui_.AllSpecialties =
+        command("AllSpecialties", QStringLiteral("Все специальности…"), QKeySequence());
 }
 
 QWidget* TForm1::BuildClientArea() {
@@ -331,7 +332,7 @@ void TForm1::ConnectHandlers() {
             [this] { gate_.Pass([this] { ui_.FindMeBar->Open(); }); });
     connect(ui_.FindMeBar, &FindBar::opened, this, &TForm1::FitHeight);
     connect(ui_.FindMeBar, &FindBar::closed, this, &TForm1::FitHeight);
-    connect(ui_.N5, &QAction::triggered, this, &TForm1::N5Click);
+    connect(ui_.AllSpecialties, &QAction::triggered, this, &TForm1::AllSpecialtiesClick);
     connect(ui_.ComboBox1, &Selector::changed, this, &TForm1::ComboBox1Change);
     connect(ui_.ComboBox2, &Selector::changed, this, &TForm1::ComboBox2Change);
     connect(ui_.ComboBox1, &Selector::keyTyped, this, &TForm1::ComboBox1KeyPress);
@@ -429,7 +430,7 @@ void TForm1::ListFromFile(Side side) {
     ShowMarks();
 }
 
-void TForm1::N5Click() {
+void TForm1::AllSpecialtiesClick() {
     ShowOverlap(false);
 }
 

@@ -61,7 +61,9 @@ class TForm1 : public QMainWindow, private SessionView {
     QAction* N4() const { return ui_.N4; }  // "Стереть вредителей с лица Земли!": empty panes
     QAction* N11() const { return ui_.N11; }  // "Из файла 1": list 1 from in1.txt
     QAction* N21() const { return ui_.N21; }  // "Из файла 2": list 2 from in2.txt
-    QAction* N5() const { return ui_.N5; }  // "Все специальности…": the map of all of them
+    QAction* AllSpecialties() const {
+        return ui_.AllSpecialties;
+    }  // "Все специальности…": the map of all of them
     QAction* FindMe() const { return ui_.FindMe; }  // "Найти себя…" (Ctrl+F): the find bar
     QLabel* Label1() const { return ui_.Label1; }
     QLabel* Label2() const { return ui_.Label2; }
@@ -99,7 +101,7 @@ class TForm1 : public QMainWindow, private SessionView {
     void N4Click();
     void N11Click();
     void N21Click();
-    void N5Click();
+    void AllSpecialtiesClick();
     void ComboBox1Change();
     void ComboBox2Change();
     void ComboBox1KeyPress(unsigned char code);
@@ -116,7 +118,7 @@ class TForm1 : public QMainWindow, private SessionView {
         QAction* N4 = nullptr;
         QAction* N11 = nullptr;
         QAction* N21 = nullptr;
-        QAction* N5 = nullptr;
+        QAction* AllSpecialties = nullptr;
         QAction* FindMe = nullptr;
         QLabel* Label1 = nullptr;       // caption of list 1 (specialty 1)
         QLabel* Label2 = nullptr;       // caption of list 2 (specialty 2)

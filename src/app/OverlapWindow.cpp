@@ -53,9 +53,9 @@ OverlapWindow::OverlapWindow(ErrorReporter report, CommandGate& gate, QWidget* p
         return QFileDialog::getSaveFileName(this, caption, suggested, filter);
     };
     BuildControls();
-    Map1 = new HeatMap;
+    MapView = new HeatMap;
     auto* scroll = new QScrollArea(this);
-    scroll->setWidget(Map1);
+    scroll->setWidget(MapView);
     scroll->setWidgetResizable(false);
     BuildTable();
     LayOut(scroll);
@@ -145,10 +145,10 @@ void OverlapWindow::ConnectControls() {
             SortBox->setChecked(!checked);
         }
     });
-    connect(Map1, &HeatMap::cellClicked, this,
+    connect(MapView, &HeatMap::cellClicked, this,
             [this](std::size_t i, std::size_t) { gate_.Pass([this, i] { SelectSpecialty(i); }); });
     // The pair is matched by the main window, which passes the gate itself.
-    connect(Map1, &HeatMap::cellDoubleClicked, this, [this](std::size_t i, std::size_t j) {
+    connect(MapView, &HeatMap::cellDoubleClicked, this, [this](std::size_t i, std::size_t j) {
         emit pairChosen(map_.entries[i], map_.entries[j]);
     });
     connect(Table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
@@ -215,7 +215,7 @@ void OverlapWindow::Reorder() {
             return shared[s][a] > shared[s][b];
         });
     }
-    Map1->SetMap(&map_, order_);
+    MapView->SetMap(&map_, order_);
 }
 
 void OverlapWindow::FillTable() {
@@ -293,7 +293,7 @@ void OverlapWindow::ExportTable() {
 
 void OverlapWindow::ExportPng() {
     Export(QStringLiteral("Карта в PNG"), QStringLiteral("карта.png"),
-           QStringLiteral("PNG (*.png)"), [this] { return Map1->Png(); });
+           QStringLiteral("PNG (*.png)"), [this] { return MapView->Png(); });
 }
 
 }  // namespace vr

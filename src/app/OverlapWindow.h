@@ -57,7 +57,7 @@ class OverlapWindow : public QWidget {
 
     void SetFileAsker(FileAsker ask) { ask_ = std::move(ask); }
 
-    HeatMap* Map1 = nullptr;
+    HeatMap* MapView = nullptr;
     QLabel* Notice = nullptr;  // what an incomplete map lacks
     QComboBox* SpecialtyBox = nullptr;
     QCheckBox* SortBox = nullptr;  // rows and columns by the selected specialty's overlaps

@@ -15,6 +15,7 @@
 #include "cli/ArgumentBytes.h"
 #include "cli/CommandOutput.h"
 #include "cli/HistoryOutput.h"
+#include "cli/ProgressLine.h"
 #include "cli/SiteRootOption.h"
 #include "cli/StandardStreams.h"
 #include "session/FailureText.h"
@@ -118,9 +119,11 @@ int RunFind(const Invocation& invocation, Session& session, HistoryRecorder* his
     LoadLists(invocation, 1, session);
     const PaneSet& panes = session.Panes();
     const FindResult found = FindApplicant(panes.list1, panes.list2, name);
+    // As grep does: a script can ask "is the name anywhere" of the status alone.
+    const int status = found.list1 || found.list2 ? kExitDone : kExitFailure;
     if (!invocation.findHistory) {
         PrintFind(found, invocation.json, out);
-        return kExitDone;
+        return status;
     }
     // The name's place in every recorded version of the two lists just loaded (and recorded).
     const History& store = history->Store();
@@ -137,12 +140,12 @@ int RunFind(const Invocation& invocation, Session& session, HistoryRecorder* his
         PrintFind(found, true, out,
                   QJsonObject{{QStringLiteral("list1"), PlacesJson(places[0])},
                               {QStringLiteral("list2"), PlacesJson(places[1])}});
-        return kExitDone;
+        return status;
     }
     PrintFind(found, false, out);
     PrintPlaces(1, places[0], out);
     PrintPlaces(2, places[1], out);
-    return kExitDone;
+    return status;
 }
 
 // The operand's list, or the one failure that says why there is no single one.
@@ -198,12 +201,22 @@ int RunChanges(const Invocation& invocation, Session& /*session*/, HistoryRecord
 int RunOverlap(const Invocation& invocation, Session& session, HistoryRecorder* /*history*/,
                std::ostream& out, std::ostream& err) {
     session.StartUp();
-    const OverlapMap map = session.OverlapOfAll({});
+    ProgressLine progress(err, invocation.progress, StandardErrorColumns());
+    const OverlapMap map = session.OverlapOfAll(
+        [&progress](std::size_t index, std::size_t count, const std::string& title) {
+            progress.Show(index + 1, count, Cp1251ToUtf8(title));
+            return true;
+        });
+    progress.End();
     // The file first: a reader of the printout that goes away early must not cost the file.
     if (!invocation.csvFile.isEmpty()) {
         WriteWholeFileAtomic(PathOf(invocation.csvFile), PairsCsv(map));
     }
-    PrintOverlap(map, invocation.json, out);
+    PrintOverlap(map,
+                 invocation.json     ? OverlapForm::Json
+                 : invocation.matrix ? OverlapForm::Matrix
+                                     : OverlapForm::Pairs,
+                 out);
     FlushOrThrow(out);
     for (const ListFailure& failure : map.failed) {
         err << PrintableText(Cp1251ToUtf8(failure.title) + ": " + failure.message) << '\n';
@@ -220,9 +233,14 @@ enum OptionBit : unsigned {
     kFile2 = 1u << 2,
     kOutputDir = 1u << 3,
     kCsv = 1u << 4,
-    kFrom = 1u << 5,
-    kTo = 1u << 6,
+    kQuiet = 1u << 5,
+    kMatrix = 1u << 6,
+    kFrom = 1u << 7,
+    kTo = 1u << 8,
 };
+
+// Options every command takes.
+constexpr unsigned kEveryCommand = kQuiet;
 
 struct OptionSpec {
     OptionBit bit;
@@ -237,6 +255,8 @@ constexpr OptionSpec kOptions[] = {
     {.bit = kFile2, .name = "file2", .valueName = "PATH"},
     {.bit = kOutputDir, .name = "output-dir", .valueName = "DIR"},
     {.bit = kCsv, .name = "csv", .valueName = "FILE"},
+    {.bit = kQuiet, .name = "quiet", .valueName = nullptr},
+    {.bit = kMatrix, .name = "matrix", .valueName = nullptr},
     {.bit = kFrom, .name = "from", .valueName = "ID|TIME", .path = false},
     {.bit = kTo, .name = "to", .valueName = "ID|TIME", .path = false},
 };
@@ -270,7 +290,10 @@ constexpr CommandSpec kCommands[] = {
      .options = kJson | kFile1 | kFile2,
      .operands = Operands::NameAndLists,
      .run = RunFind},
-    {.name = "overlap", .options = kJson | kCsv, .operands = Operands::None, .run = RunOverlap},
+    {.name = "overlap",
+     .options = kJson | kCsv | kMatrix,
+     .operands = Operands::None,
+     .run = RunOverlap},
     {.name = "history",
      .options = kJson,
      .operands = Operands::MaybeOneList,
@@ -299,6 +322,17 @@ QString CommandNames(const char* lastJoint) {
         names += QString::fromLatin1(kCommands[i].name);
     }
     return names;
+}
+
+bool& SwitchField(Invocation& invocation, OptionBit bit) {
+    switch (bit) {
+        case kQuiet:
+            return invocation.quiet;
+        case kMatrix:
+            return invocation.matrix;
+        default:
+            return invocation.json;
+    }
 }
 
 QString& ValueField(Invocation& invocation, OptionBit bit) {
@@ -515,18 +549,21 @@ class HistoryArguments {
 }  // namespace
 
 QString HelpText() {
-    // One example per command; help2man turns this text into the manual page.
+    // One example per command. The manual page (dist/vrediteli.1.in) says the same at length;
+    // a change here belongs there too.
     static const char help[] = R"help(Usage: vrediteli [--site-root URL]
        vrediteli [--site-root URL] catalogue [--json]
        vrediteli [--site-root URL] match [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--output-dir DIR] [--json]
        vrediteli [--site-root URL] find NAME [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--json]
-       vrediteli [--site-root URL] overlap [--csv FILE] [--json]
+       vrediteli [--site-root URL] overlap [--csv FILE] [--json | --matrix]
        vrediteli history [LIST] [--json]
        vrediteli changes LIST [--from ID|TIME] [--to ID|TIME] [--json]
-Site options, before or after the command: [--ca-file FILE] [--proxy URL | --no-proxy]
-History options, every command: [--history FILE | --no-history] [--offline]
+
+Every form also takes --ca-file FILE and --proxy URL or --no-proxy (see Sites);
+every command also takes --quiet, --history FILE or --no-history, and --offline
+(see Options).
 
 Cross-matches the applicant lists of two specialties of an admissions site. Without
 a command it opens the window; a command runs without any window or display.
@@ -556,12 +593,18 @@ Commands:
              it are also on the other list, and the place it would have if all of
              them went there; with --json one object with the keys matches1,
              matches2, list1, list2 (null when the name is not on that list).
+             The exit status is 1 when the name is on neither list.
              Example: vrediteli find "Коваль Іван" --file1 in1.txt --file2 in2.txt
   overlap    Fetches the list of every catalogue entry, one after another, and
              counts for every two specialties the lines of the first list that are
              also on the second (as "Задержать вредителей!" finds them). Prints the
              specialties (catalogue index, list size, total and budget places,
-             title) and the matrix of the counts; with --json one object with the
+             title), then one line per two specialties a and b: their indexes,
+             the lines of a's list found in b's, those of b's found in a's, and
+             both titles; --matrix prints the counts as a matrix instead (a
+             column per specialty). While standard error is a terminal it
+             shows "12/50 <title>" as each list is fetched (not with --quiet).
+             With --json one object with the
              keys titles, sizes, total, budget, failed, errors, shared and
              shared_in_budget (shared[i][j]: lines of list i found in list j;
              shared_in_budget[i][j]: the same for the lines of list i within its
@@ -613,10 +656,13 @@ Options:
   --history         find: also the name's place in every recorded version
                     (last, or before another option).
   --from, --to ID|TIME  changes: the versions compared.
+  --matrix          overlap: the counts as a matrix, not a line per pair.
+  --quiet           No progress on standard error.
   -h, --help        Show this help (also --help-all).
   -v, --version     Show the version.
 
-Exit status: 0 done; 1 failure, its message on standard error; 2 usage error.
+Exit status: 0 done; 1 failure, its message on standard error, or find's name
+on neither list; 2 usage error.
 )help";
     return QString::fromUtf8(help).arg(QString::fromLatin1(kDefaultSiteRoot));
 }
@@ -681,7 +727,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
         }
         given |= option.bit;
         if (option.valueName == nullptr) {
-            invocation.json = true;
+            SwitchField(invocation, option.bit) = true;
             continue;
         }
         const QString value = parser.value(name);
@@ -721,10 +767,13 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
                                    .arg(invocation.command, CommandNames(" and ")));
     }
     for (const OptionSpec& option : kOptions) {
-        if ((given & option.bit) != 0 && (command->options & option.bit) == 0) {
+        if ((given & option.bit) != 0 && ((command->options | kEveryCommand) & option.bit) == 0) {
             return UsageError(err, QStringLiteral("--%1 is not an option of %2")
                                        .arg(QString::fromLatin1(option.name), invocation.command));
         }
+    }
+    if (invocation.matrix && invocation.json) {
+        return UsageError(err, QStringLiteral("--matrix and --json exclude each other"));
     }
     if (const std::optional<QString> error = OperandsError(*command, invocation)) {
         return UsageError(err, *error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <new>
 #include <set>
 #include <system_error>
@@ -46,10 +47,8 @@ std::vector<PageWarning> Session::TakeWarnings() {
     return std::exchange(warnings_, {});
 }
 
-void Session::Warn(PageWarning::Kind kind, const std::string& address) {
-    PageWarning warning{.kind = kind,
-                        .address = address,
-                        .contentEncoding = lastEncoding_ ? lastEncoding_() : std::string()};
+void Session::Warn(PageWarning::Kind kind, const std::string& address, std::string encoding) {
+    PageWarning warning{.kind = kind, .address = address, .contentEncoding = std::move(encoding)};
     if (view_ != nullptr) {
         view_->Warned(warning);
     }
@@ -66,7 +65,7 @@ void Session::LoadListFrom(Side side, const std::string& address, const std::str
         RecordPage(*loadedList_[Index(side)], body, LinesOf(List(side)), places);
     }
     if (List(side).LineCount() == 0) {
-        Warn(PageWarning::Kind::NoListLines, address);
+        Warn(PageWarning::Kind::NoListLines, address, LastEncoding());
     }
 }
 
@@ -104,7 +103,7 @@ void Session::StartUp() {
                    std::move(titles));
     }
     if (Entries().empty()) {
-        Warn(PageWarning::Kind::NoCatalogueEntries, CatalogueAddress());
+        Warn(PageWarning::Kind::NoCatalogueEntries, CatalogueAddress(), LastEncoding());
     }
     for (const Side side : {Side::First, Side::Second}) {
         ChooserRow& row = MutableRow(side);
@@ -273,12 +272,24 @@ OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
                        {.total = entry.Total, .budget = entry.Budget});
         }
     };
-    return MakeOverlapMap(sources_, allLists_.FetchAll(
-                                        sources_, count,
-                                        [this](const std::string& page) {
-                                            return FetchOrStored(page, ListKind::Page);
-                                        },
-                                        progress, refresh, record));
+    // The encoding of each page fetched now, for the warnings of those that gave nothing.
+    std::map<std::string, std::string> fetched;
+    const PageSource noting = [this, &fetched](const std::string& address) {
+        std::string page = FetchOrStored(address, ListKind::Page);
+        fetched[address] = LastEncoding();
+        return page;
+    };
+    const AllListsOutcome outcome =
+        allLists_.FetchAll(sources_, count, noting, progress, refresh, record);
+    for (const vr::LoadedList& loaded : outcome.lists) {
+        const std::string& address = sources_.at(loaded.entry).Url;
+        const auto found = fetched.find(address);
+        if (found != fetched.end() && loaded.list->LineCount() == 0) {
+            Warn(PageWarning::Kind::NoListLines, address, found->second);
+            fetched.erase(found);  // entries sharing a page share its warning
+        }
+    }
+    return MakeOverlapMap(sources_, outcome);
 }
 
 std::string Session::FetchOrStored(const std::string& address, ListKind kind) {

@@ -160,7 +160,8 @@ class Session {
 
     // Every catalogue entry's list, one after another through the page source, and the
     // overlap of those that loaded (AllLists.h). Lists fetched before in this run are not
-    // fetched again unless `refresh`. Throws NothingToCompare for fewer than two entries.
+    // fetched again unless `refresh`. Throws NothingToCompare for fewer than two entries. A
+    // page fetched now that gave no list line is a warning.
     OverlapMap OverlapOfAll(const ListProgress& progress, bool refresh = false);
 
   private:
@@ -178,7 +179,8 @@ class Session {
     std::string FetchOrStored(const std::string& address, ListKind kind);
     void RecordPage(ListIdentity list, std::string_view bytes, std::vector<std::string_view> lines,
                     vr::ListPlaces places = {});
-    void Warn(PageWarning::Kind kind, const std::string& address);
+    void Warn(PageWarning::Kind kind, const std::string& address, std::string encoding);
+    std::string LastEncoding() const { return lastEncoding_ ? lastEncoding_() : std::string(); }
 
     std::string siteRoot_;
     std::unique_ptr<HttpClient> httpClient_;  // its own client, when no page source was given

@@ -335,6 +335,11 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
         cookies.Store(set.value, set.version2, address.host, path, std::time(nullptr));
     }
     if (exchange.Answered() && !exchange.Succeeded()) {
+        // Through an HTTP proxy a 407 is the proxy's own answer, not the site's.
+        if (exchange.code == 407 && !absoluteTarget.empty()) {
+            return {AttemptEnd::Failed, "the proxy " + route.proxy->Shown() +
+                                            " asks for a user name and password (407)"};
+        }
         return {AttemptEnd::Failed, exchange.FailureReason()};
     }
     if (exchange.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {

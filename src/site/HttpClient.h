@@ -61,7 +61,7 @@ class HttpClient {
     // has expired", "... is not valid yet", "... is for another host name than <host>"; a
     // proxy that cannot be used: "the proxy <scheme://host:port> refused the connection",
     // "could not be reached", "could not be found", "refused to connect to <host:port>
-    // (<code>)".
+    // (<code>)", "asks for a user name and password (407)".
     std::string FetchPage(const std::string& address, const FetchObserver& observer = {});
 
     // The Content-Encoding the last page's answer carried (empty: none). The client asks for

@@ -126,7 +126,7 @@ TEST_P(CloseDuringProgressTest, CancelsAndCloses) {
         window.ComboBox2()->SelectItem(1);
         window.ComboBox2Change();  // list 1
     } else {
-        window.N5()->trigger();  // lists 0 and 1
+        window.AllSpecialties()->trigger();  // lists 0 and 1
     }
     driver.stop();
 
@@ -163,7 +163,7 @@ TEST_P(CloseBetweenFetchesTest, StopsTheRunAndCloses) {
     });
     TForm1& window = *fixture.window;
     window.show();
-    window.N5()->trigger();
+    window.AllSpecialties()->trigger();
 
     EXPECT_TRUE(shown);
     EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }));

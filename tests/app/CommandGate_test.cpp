@@ -101,14 +101,14 @@ const GateCase kGateCases[] = {
     {"ClearTriggered", [](TForm1& w) { w.N4()->trigger(); }},
     {"File1Triggered", [](TForm1& w) { w.N11()->trigger(); }},
     {"File2Triggered", [](TForm1& w) { w.N21()->trigger(); }},
-    {"AllSpecialtiesTriggered", [](TForm1& w) { w.N5()->trigger(); }},
+    {"AllSpecialtiesTriggered", [](TForm1& w) { w.AllSpecialties()->trigger(); }},
     {"FindMeTriggered", [](TForm1& w) { w.FindMe()->trigger(); }},
     {"MatchByScreenReader", [](TForm1& w) { PressMenuItemAccessibly(w.MainMenu1(), w.N1()); }},
     {"ClearByScreenReader", [](TForm1& w) { PressMenuItemAccessibly(w.MainMenu1(), w.N4()); }},
     {"File1ByScreenReader", [](TForm1& w) { PressMenuItemAccessibly(w.MainMenu1(), w.N11()); }},
     {"File2ByScreenReader", [](TForm1& w) { PressMenuItemAccessibly(w.MainMenu1(), w.N21()); }},
     {"AllSpecialtiesByScreenReader",
-     [](TForm1& w) { PressMenuItemAccessibly(w.MainMenu1(), w.N5()); }},
+     [](TForm1& w) { PressMenuItemAccessibly(w.MainMenu1(), w.AllSpecialties()); }},
     {"FindMeByScreenReader", [](TForm1& w) { PressMenuItemAccessibly(w.MainMenu1(), w.FindMe()); }},
     {"Selector2Changed", [](TForm1& w) { emit w.ComboBox2()->changed(); }},
     {"Selector2Enter", [](TForm1& w) { emit w.ComboBox2()->keyTyped(kEnter); }},
@@ -126,7 +126,7 @@ const GateCase kGateCases[] = {
     {"SortClicked", [](TForm1& w) { w.Overlap()->SortBox->click(); }},
     {"SortByScreenReader", [](TForm1& w) { PressAccessibly(w.Overlap()->SortBox, kToggle); }},
     {"SpecialtyPicked", [](TForm1& w) { w.Overlap()->SpecialtyBox->setCurrentIndex(2); }},
-    {"MapCellDoubleClicked", [](TForm1& w) { emit w.Overlap()->Map1->cellDoubleClicked(1, 2); }},
+    {"MapCellDoubleClicked", [](TForm1& w) { emit w.Overlap()->MapView->cellDoubleClicked(1, 2); }},
     {"TableRowDoubleClicked", [](TForm1& w) { emit w.Overlap()->Table->cellDoubleClicked(0, 0); }},
 };
 
@@ -139,7 +139,7 @@ TEST_P(CommandGateTest, NothingStartsWhileAPageIsFetched) {
     test::CapturedReports reports;
     TForm1 window(server.Root(), fetcher.Source(), reports.Reporter());
     window.show();
-    window.N5()->trigger();  // the overlap window, with every list fetched once
+    window.AllSpecialties()->trigger();  // the overlap window, with every list fetched once
     ASSERT_NE(window.Overlap(), nullptr);
     ASSERT_EQ(server.Requests().size(), 1u + kEntries);
     int asked = 0;

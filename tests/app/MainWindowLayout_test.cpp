@@ -189,7 +189,9 @@ TEST_F(LayoutTest, MenuBarHoldsItsCommandsInOrder) {
         {.action = window->N11(), .name = "N11", .caption = QStringLiteral("Из файла 1")},
         {.action = window->N21(), .name = "N21", .caption = QStringLiteral("Из файла 2")},
         {.action = window->FindMe(), .name = "FindMe", .caption = QStringLiteral("Найти себя…")},
-        {.action = window->N5(), .name = "N5", .caption = QStringLiteral("Все специальности…")},
+        {.action = window->AllSpecialties(),
+         .name = "AllSpecialties",
+         .caption = QStringLiteral("Все специальности…")},
     };
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
     for (qsizetype i = 0; i < actions.size(); ++i) {

@@ -78,7 +78,7 @@ class OverlapWindowTest : public test::WindowTest {
 };
 
 TEST_F(OverlapWindowTest, AllSpecialtiesOpenTheMapMarkedIncompleteWithTheFailedOne) {
-    window->N5()->trigger();
+    window->AllSpecialties()->trigger();
     EXPECT_EQ(labels, (std::vector<QString>{"1 из 4: " + Title(0), "2 из 4: " + Title(1),
                                             "3 из 4: " + Title(2), "4 из 4: " + Title(3)}));
     EXPECT_EQ(pages.requests, (std::vector<std::string>{Page(0), Page(1), Page(2), Page(3)}));
@@ -91,7 +91,7 @@ TEST_F(OverlapWindowTest, AllSpecialtiesOpenTheMapMarkedIncompleteWithTheFailedO
               "Карта неполная. Не удалось загрузить:\n" + Title(2) +
                   " — Cannot load page \"http://site.test/2010/p2.html\": connection refused.");
     EXPECT_EQ(map.windowTitle(), QStringLiteral("Все специальности (неполная карта)"));
-    EXPECT_EQ(map.Map1->CellToolTip(0, 2),
+    EXPECT_EQ(map.MapView->CellToolTip(0, 2),
               Title(0) + ": 2 из 3 (66.7%)\n" + Title(3) + ": 2 из 4 (50.0%)");
     // The main window stays as it was.
     EXPECT_EQ(window->Memos()[1].LineCount(), 0u);
@@ -99,7 +99,7 @@ TEST_F(OverlapWindowTest, AllSpecialtiesOpenTheMapMarkedIncompleteWithTheFailedO
 }
 
 TEST_F(OverlapWindowTest, TableOfTheSelectedSpecialty) {
-    window->N5()->trigger();
+    window->AllSpecialties()->trigger();
     OverlapWindow& map = Map();
     const auto cells = [&map](int row) {
         QStringList texts;
@@ -120,7 +120,7 @@ TEST_F(OverlapWindowTest, TableOfTheSelectedSpecialty) {
 }
 
 TEST_F(OverlapWindowTest, SortedByTheSelectedSpecialtysOverlaps) {
-    window->N5()->trigger();
+    window->AllSpecialties()->trigger();
     OverlapWindow& map = Map();
     EXPECT_EQ(map.Order(), (std::vector<std::size_t>{0, 1, 2}));
     map.SortBox->setChecked(true);
@@ -128,7 +128,8 @@ TEST_F(OverlapWindowTest, SortedByTheSelectedSpecialtysOverlaps) {
     map.SelectSpecialty(1);
     EXPECT_EQ(map.Order(), (std::vector<std::size_t>{1, 2, 0}));
     // A click on a cell selects its row's specialty; the cells follow the order.
-    QTest::mouseClick(map.Map1, Qt::LeftButton, Qt::NoModifier, map.Map1->CellRect(2, 0).center());
+    QTest::mouseClick(map.MapView, Qt::LeftButton, Qt::NoModifier,
+                      map.MapView->CellRect(2, 0).center());
     EXPECT_EQ(map.Selected(), 2u);
     EXPECT_EQ(map.Order(), (std::vector<std::size_t>{2, 0, 1}));
     map.SortBox->setChecked(false);
@@ -137,7 +138,7 @@ TEST_F(OverlapWindowTest, SortedByTheSelectedSpecialtysOverlaps) {
 
 // The counts agree with matching the same pair in the main window.
 TEST_F(OverlapWindowTest, DoubleClickedCellIsMatchedInTheMainWindow) {
-    window->N5()->trigger();
+    window->AllSpecialties()->trigger();
     OverlapWindow& map = Map();
     const struct {
         std::size_t i, j;
@@ -146,8 +147,8 @@ TEST_F(OverlapWindowTest, DoubleClickedCellIsMatchedInTheMainWindow) {
     } pairs[] = {{0, 2, 0, 3, 2}, {2, 0, 3, 0, 2}, {1, 2, 1, 3, 2}, {0, 1, 0, 1, 1}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.entry1 * 10 + pair.entry2);
-        QTest::mouseDClick(map.Map1, Qt::LeftButton, Qt::NoModifier,
-                           map.Map1->CellRect(pair.i, pair.j).center());
+        QTest::mouseDClick(map.MapView, Qt::LeftButton, Qt::NoModifier,
+                           map.MapView->CellRect(pair.i, pair.j).center());
         EXPECT_TRUE(reports.texts.empty());
         EXPECT_EQ(window->ComboBox1()->currentText(), Title(pair.entry1));
         EXPECT_EQ(window->ComboBox2()->currentText(), Title(pair.entry2));
@@ -162,7 +163,7 @@ TEST_F(OverlapWindowTest, DoubleClickedCellIsMatchedInTheMainWindow) {
 }
 
 TEST_F(OverlapWindowTest, DoubleClickedTableRowIsMatchedWithTheSelectedSpecialty) {
-    window->N5()->trigger();
+    window->AllSpecialties()->trigger();
     OverlapWindow& map = Map();
     map.SelectSpecialty(2);
     emit map.Table->cellDoubleClicked(1, 3);  // the second other one: specialty 1
@@ -173,7 +174,7 @@ TEST_F(OverlapWindowTest, DoubleClickedTableRowIsMatchedWithTheSelectedSpecialty
 
 TEST_F(OverlapWindowTest, CancelShowsWhatWasFetched) {
     cancelAt = Page(1);
-    window->N5()->trigger();
+    window->AllSpecialties()->trigger();
     EXPECT_EQ(pages.requests, (std::vector<std::string>{Page(0), Page(1)}));
     OverlapWindow& map = Map();
     EXPECT_EQ(map.Map().entries, (std::vector<std::size_t>{0, 1}));
@@ -183,10 +184,10 @@ TEST_F(OverlapWindowTest, CancelShowsWhatWasFetched) {
 }
 
 TEST_F(OverlapWindowTest, FetchedListsAreTakenAgainUntilRefreshed) {
-    window->N5()->trigger();
+    window->AllSpecialties()->trigger();
     pages.requests.clear();
     pages.pages[Page(2)] = test::ListPage({kE});
-    window->N5()->trigger();
+    window->AllSpecialties()->trigger();
     EXPECT_EQ(pages.requests, std::vector<std::string>{Page(2)});
     EXPECT_TRUE(Map().Notice->isHidden());
     EXPECT_EQ(Map().windowTitle(), QStringLiteral("Все специальности"));
@@ -196,7 +197,7 @@ TEST_F(OverlapWindowTest, FetchedListsAreTakenAgainUntilRefreshed) {
 }
 
 TEST_F(OverlapWindowTest, ExportsWholeFilesOrReportsWhyNot) {
-    window->N5()->trigger();
+    window->AllSpecialties()->trigger();
     OverlapWindow& map = Map();
     QString answer;
     map.SetFileAsker([&answer](const QString&, const QString&, const QString&) { return answer; });
@@ -222,7 +223,7 @@ TEST_F(OverlapWindowTest, ExportsWholeFilesOrReportsWhyNot) {
     answer = QString::fromStdString((folder / "map.png").string());
     map.PngButton->click();
     const QImage image(answer);
-    EXPECT_EQ(image.size(), map.Map1->size());
+    EXPECT_EQ(image.size(), map.MapView->size());
     EXPECT_EQ(ReadFile(folder / "map.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 
     std::ofstream(folder / "blocker") << "a file";
@@ -243,7 +244,7 @@ TEST(OverlapWindowStart, OneSpecialtyIsNothingToCompare) {
     test::WindowFixture fixture;
     fixture.Open(1);
     TForm1& window = *fixture.window;
-    window.N5()->trigger();
+    window.AllSpecialties()->trigger();
     EXPECT_EQ(
         fixture.reports.texts,
         std::vector<QString>{"Nothing to compare: the catalogue has fewer than two specialties."});

@@ -2,15 +2,18 @@
 // settings, a site on the network.
 
 #include <gtest/gtest.h>
+#include <pty.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/ScriptedServer.h"
@@ -125,6 +128,7 @@ TEST(Program, ExitStatuses) {
     ScriptedServer closed({});
     const std::string unused = closed.Root();
     std::ofstream(folder.path() / "in1.txt", std::ios::binary) << "";
+    std::ofstream(folder.path() / "in2.txt", std::ios::binary) << "Коваль Іван 195\n";
     struct StatusCase {
         std::vector<std::string> words;
         int status;
@@ -137,6 +141,12 @@ TEST(Program, ExitStatuses) {
          .err = "Cannot open file \""},
         {.words = {"match", "--file1", "in1.txt"}, .status = 2, .err = "match needs two lists"},
         {.words = {"nonsense"}, .status = 2, .err = "unknown command"},
+        {.words = {"find", "Коваль Іван", "--file1", "in1.txt", "--file2", "in2.txt"},
+         .status = 0,
+         .err = ""},
+        {.words = {"find", "Ткач Ольга", "--file1", "in1.txt", "--file2", "in2.txt"},
+         .status = 1,
+         .err = ""},
         {.words = {"--site-root", "http://127.0.0.1:1", "catalogue"},
          .status = 1,
          .err = "Cannot load page \"http://127.0.0.1:1/2010/i2010i134.html\": "},
@@ -277,6 +287,125 @@ TEST(Program, LostOutputIsExitOneAndSaysSo) {
             // The result files hold their lines and nothing meant for standard output.
             EXPECT_EQ(test::ReadFile(both), bothBytes);
         }
+    }
+}
+
+// Runs the program with standard error on a pseudo-terminal of 80 columns, standard output on
+// a pipe; returns what each received (the terminal's text with its "\r\n" line ends).
+ProcessResult ProgramOnATerminal(const std::vector<std::string>& words, const fs::path& folder) {
+    int terminal = -1, errSide = -1;
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    if (openpty(&terminal, &errSide, nullptr, nullptr, &size) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    int outPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    std::vector<std::string> arguments = {VR_PROGRAM, "--site-root"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& a : arguments) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    // The environment as Program leaves it: no display, no proxy of this machine.
+    std::vector<std::string> unset = kNoDisplay;
+    unset.insert(unset.end(), test::NoProxyEnvironment::Names().begin(),
+                 test::NoProxyEnvironment::Names().end());
+    std::vector<char*> envp;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        if (std::none_of(unset.begin(), unset.end(), [&entry](const std::string& name) {
+                return entry.starts_with(name + "=");
+            })) {
+            envp.push_back(*e);
+        }
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errSide, 2);
+    posix_spawn_file_actions_addclose(&actions, terminal);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errSide);
+    ProcessResult result;
+    if (spawned == 0) {
+        // Once the child has gone, reading the terminal's side gives EIO: the end.
+        pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {terminal, POLLIN, 0}};
+        std::string* sinks[2] = {&result.out, &result.err};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int open = 2;
+        while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+            if (poll(fds, 2, 200) <= 0) {
+                continue;
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                    char buffer[4096];
+                    const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+                    if (got > 0) {
+                        sinks[i]->append(buffer, static_cast<std::size_t>(got));
+                    } else {
+                        fds[i].fd = -1;
+                        --open;
+                    }
+                }
+            }
+        }
+        if (open > 0) {
+            kill(pid, SIGKILL);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    close(outPipe[0]);
+    close(terminal);
+    if (spawned != 0) {
+        throw std::runtime_error("cannot start " + arguments.front());
+    }
+    return result;
+}
+
+TEST(Program, OverlapShowsProgressOnATerminalOnly) {
+    test::TempFolder folder;
+    const auto site = [] {
+        return std::vector<Reply>{Page(Catalogue()),
+                                  Page(test::ListPage({{"1", "Коваль Іван", "195"}})),
+                                  Page(test::ListPage({{"1", "Коваль Іван", "195"}}))};
+    };
+    {
+        ScriptedServer server(site());
+        const ProcessResult result = ProgramOnATerminal({server.Root(), "overlap"}, folder.path());
+        EXPECT_EQ(result.status, 0) << result.err;
+        // The terminal turns the final line feed into "\r\n".
+        EXPECT_EQ(result.err, "\r1/2 Право (Юридичний)\x1b[K\r2/2 Історія (Історичний)\x1b[K\r\n");
+        EXPECT_NE(result.out.find("    0      1       1       1  Право (Юридичний) | Історія "
+                                  "(Історичний)\n"),
+                  std::string::npos)
+            << result.out;
+    }
+    {
+        ScriptedServer server(site());
+        const ProcessResult result =
+            ProgramOnATerminal({server.Root(), "overlap", "--quiet"}, folder.path());
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+    }
+    {
+        ScriptedServer server(site());
+        const ProcessResult result =
+            Program({"--site-root", server.Root(), "overlap"}, folder.path());
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");  // a pipe, as a scheduled job's log
     }
 }
 

@@ -80,5 +80,21 @@ TEST(PageWarning, APageThatGaveNothingIsNamedWithAnEncodingNobodyAskedFor) {
     }
 }
 
+TEST(PageWarning, TheOverlapWarnsOfEachPageFetchedNowThatGaveNothing) {
+    test::FakePages pages;
+    pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(3));
+    pages.pages["http://site.test/2010/p0.html"] = test::ListPage({{"1", "Коваль Іван", "195"}});
+    pages.pages["http://site.test/2010/p1.html"] = Utf8ToCp1251("<html>Оновлюється</html>");
+    pages.pages["http://site.test/2010/p2.html"] = test::ListPage({{"1", "Лис Олег", "180"}});
+    Session session(test::kRoot, pages.Source());
+    session.StartUp();
+    EXPECT_EQ(session.OverlapOfAll({}).sizes, (std::vector<std::size_t>{1, 0, 1}));
+    EXPECT_EQ(TextsOf(session.TakeWarnings()),
+              std::vector<std::string>{"no list lines on \"http://site.test/2010/p1.html\""});
+    // Taken from this run's lists again: nothing fetched, nothing to say again.
+    session.OverlapOfAll({});
+    EXPECT_TRUE(session.TakeWarnings().empty());
+}
+
 }  // namespace
 }  // namespace vr

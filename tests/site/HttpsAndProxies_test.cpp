@@ -188,6 +188,8 @@ TEST(Proxy, TheEnvironmentChoosesTheProxyAndNoProxyIsHonoured) {
 TEST(Proxy, AProxyThatCannotBeUsedIsNamed) {
     const std::uint16_t closed = test::ClosedPort();
     test::ConnectProxy refusing(true);
+    ScriptedServer asking({}, {Send(Answer("407 Proxy Authentication Required", "",
+                                           {"Proxy-Authenticate: Basic realm=\"school\""}))});
     struct Case {
         const char* name;
         std::string proxy;
@@ -209,6 +211,10 @@ TEST(Proxy, AProxyThatCannotBeUsedIsNamed) {
          .proxy = refusing.Url(),
          .address = "https://127.0.0.1:4443/p.html",
          .reason = "the proxy " + refusing.Url() + " refused to connect to 127.0.0.1:4443 (403)"},
+        {.name = "AsksForAPassword",
+         .proxy = asking.Root(),
+         .address = "http://vstup.example.invalid/p.html",
+         .reason = "the proxy " + asking.Root() + " asks for a user name and password (407)"},
         {.name = "NoProxyAddress",
          .proxy = "ftp://127.0.0.1:21",
          .address = "http://vstup.example.invalid/p.html",

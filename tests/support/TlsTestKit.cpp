@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -162,11 +163,14 @@ bool SendAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Bounded blocking reads and writes for the handshake and the relay.
+// Bounded blocking reads and writes for the handshake and the relay; every piece relayed goes
+// out at once (Nagle's wait for an acknowledgement the peer delays would add 40 ms a page).
 void SetTimeouts(int fd) {
     const timeval limit{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    const int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
 // Relays between two plain sockets until either side closes or `stop` is set.
@@ -287,6 +291,7 @@ void TlsFront::Serve(int fd) {
     SSL_set_fd(ssl, fd);
     const int backend = SSL_accept(ssl) == 1 ? ConnectToLoopback(backendPort_) : -1;
     if (backend >= 0) {
+        SetTimeouts(backend);
         ++handshakes_;
         char buffer[16 * 1024];
         bool open = true;
@@ -390,6 +395,9 @@ void ConnectProxy::Serve(int fd) {
         const long port = std::strtol(head.c_str() + prefix.size(), nullptr, 10);
         if (port > 0 && port < 65536) {
             backend = ConnectToLoopback(static_cast<std::uint16_t>(port));
+        }
+        if (backend >= 0) {
+            SetTimeouts(backend);
         }
     }
     if (backend < 0) {
