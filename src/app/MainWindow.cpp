@@ -74,6 +74,30 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
     BuildLayout();
     ConnectHandlers();
     session_.SetView(this);
+    history_ = std::make_unique<WindowHistory>(session_, this, [this](const QString& text) {
+        historyNotice_ = text;
+        ui_.StatusLine->setText(text);
+    });
+    history_->AddCommands(ui_.Memo1, ui_.Memo2);
+    connect(history_->AddPlotCommand(ui_.FindMeBar), &QAction::triggered, this, [this] {
+        gate_.Pass([this] {
+            Guarded(report_, [this] { history_->OpenPlot(ui_.FindMeBar->Field()->text()); });
+        });
+    });
+    for (const Side side : {Side::First, Side::Second}) {
+        connect(history_->ChangesOf(side), &QAction::triggered, this,
+                [this, side] { gate_.Pass([this, side] { ShowChanges(side); }); });
+    }
+}
+
+void TForm1::ShowChanges(Side side) {
+    Guarded(report_, [this, side] { history_->OpenChanges(side, [this] { ShowMarks(); }); });
+}
+
+void TForm1::StoredPageShown(const std::string& /*address*/, UtcTime fetched) {
+    history_->StoredShown(fetched);
+    ShowStatus("Страница не загружена: показана из истории от " +
+               LocalTimeText(fetched).toStdString());
 }
 
 TForm1::~TForm1() {
@@ -348,12 +372,19 @@ void TForm1::PlacesShown(Side side) {
 }
 
 void TForm1::ListLoaded(Side side, const ListOrigin& origin) {
-    ShowStatus(LoadedText(side, session_.List(side).LineCount(), origin));
+    history_->ListChanged(side);
+    ShowStatus(LoadedText(side, session_.List(side).LineCount(), origin) +
+               history_->TakeStoredMark().toStdString());
     ui_.FindMeBar->Prepare();  // a long list's find index is made while the user goes on
 }
 
 void TForm1::ShowStatus(const std::string& utf8) {
-    ui_.StatusLine->setText(QString::fromStdString(utf8));
+    QString text = QString::fromStdString(utf8);
+    if (!text.isEmpty() && !historyNotice_.isEmpty()) {
+        // The history's failure is said once, beside what the command did.
+        text += QStringLiteral(" ") + std::exchange(historyNotice_, QString());
+    }
+    ui_.StatusLine->setText(text);
 }
 
 void TForm1::N1Click() {
@@ -503,10 +534,11 @@ void TForm1::ChooserKeyPress(Side side, unsigned char code) {
 }
 
 void TForm1::ShowMarks() {
-    ui_.Memo1->SetMarks(
-        ListMarks(session_.ListPlaces(Side::First), session_.Panes().list1.LineCount()));
-    ui_.Memo2->SetMarks(
-        ListMarks(session_.ListPlaces(Side::Second), session_.Panes().list2.LineCount()));
+    for (const Side side : {Side::First, Side::Second}) {
+        PaneMarks marks = ListMarks(session_.ListPlaces(side), session_.List(side).LineCount());
+        marks.changes = history_->ChangeMarksOf(side);
+        (side == Side::First ? ui_.Memo1 : ui_.Memo2)->SetMarks(std::move(marks));
+    }
     PaneView* results[] = {ui_.Memo3, ui_.Memo4, ui_.Memo5};
     for (std::size_t i = 0; i < 3; ++i) {
         results[i]->SetMarks(resultMarks_ ? (*resultMarks_)[i] : PaneMarks{});

@@ -23,6 +23,7 @@
 #include "app/PageFetcher.h"
 #include "app/PaneView.h"
 #include "app/Selector.h"
+#include "app/WindowHistory.h"
 #include "session/Session.h"
 #include "site/Catalogue.h"
 #include "site/PageSource.h"
@@ -86,6 +87,9 @@ class TForm1 : public QMainWindow, private SessionView {
     Selector* ComboBox2() const { return ui_.ComboBox2; }
     QLabel* StatusLine() const { return ui_.StatusLine; }
     FindBar* FindMeBar() const { return ui_.FindMeBar; }
+    // The history: the file the window records into (none: off), "Что изменилось".
+    WindowHistory& HistoryView() const { return *history_; }
+    void UseHistory(const std::optional<std::filesystem::path>& file) { history_->Use(file); }
     // Made by the first "Все специальности…"; none before.
     OverlapWindow* Overlap() const { return ui_.Overlap; }
 
@@ -192,11 +196,16 @@ class TForm1 : public QMainWindow, private SessionView {
     void ItemSelected(Side side, int index) override;
     void PlacesShown(Side side) override;
     void ListLoaded(Side side, const ListOrigin& origin) override;
+    void StoredPageShown(const std::string& address, UtcTime fetched) override;
+    // "Что изменилось" for the row's list.
+    void ShowChanges(Side side);
 
     Controls ui_;
     CommandGate gate_;                      // before the session, whose page source it watches
     std::unique_ptr<PageFetcher> fetcher_;  // none when a page source is given
     Session session_;
+    std::unique_ptr<WindowHistory> history_;  // after the session, which it records for
+    QString historyNotice_;  // the history's failure, said with the next status text
     ErrorReporter report_;
     PaneTable memos_;
     ChooserTable choosers_;

@@ -20,6 +20,9 @@ const QColor kList1Mark(0, 90, 200);
 const QColor kList2Mark(230, 120, 0);
 const QColor kFoundBand(255, 241, 150);
 const QColor kSelectedBand(255, 196, 60);
+const QColor kAddedMark(0, 150, 60);
+const QColor kUpMark(0, 150, 160);
+const QColor kDownMark(170, 40, 150);
 constexpr int kMarkWidth = 3;  // inside the blank margin around the text
 
 QString LinesText(std::size_t n) {
@@ -65,6 +68,19 @@ QString PaneView::MarksSummary() const {
     if (inBudget2_ > 0) {
         parts << QStringLiteral("в бюджете специальности 2: ") + LinesText(inBudget2_);
     }
+    const auto changed = [this](std::uint8_t what) {
+        return static_cast<std::size_t>(
+            std::count(marks_.changes.begin(), marks_.changes.end(), what));
+    };
+    if (const std::size_t added = changed(kLineAdded); added > 0) {
+        parts << QStringLiteral("новые: ") + LinesText(added);
+    }
+    if (const std::size_t up = changed(kMovedUp); up > 0) {
+        parts << QStringLiteral("поднялись: ") + LinesText(up);
+    }
+    if (const std::size_t down = changed(kMovedDown); down > 0) {
+        parts << QStringLiteral("опустились: ") + LinesText(down);
+    }
     if (!found_.empty()) {
         QString text = QStringLiteral("найдено: ") + LinesText(found_.size());
         if (selectedFound_) {
@@ -99,6 +115,14 @@ void PaneView::PaintMarks(QPainter& painter, std::size_t line, bool firstRow, bo
     }
     if ((zone & kInBudget2) != 0) {
         painter.fillRect(QRect(width - kMarkWidth, top, kMarkWidth, rowHeight_), kList2Mark);
+    }
+    // What changed since an earlier version: a second stripe beside list 1's.
+    const std::uint8_t change = line < marks_.changes.size() ? marks_.changes[line] : 0;
+    if (change != 0) {
+        const QColor& color = change == kLineAdded ? kAddedMark
+                              : change == kMovedUp ? kUpMark
+                                                   : kDownMark;
+        painter.fillRect(QRect(kMarkWidth, top, kMarkWidth, rowHeight_), color);
     }
     const auto rule = [&](const std::optional<std::size_t>& under, const QPen& pen) {
         if (!under) {

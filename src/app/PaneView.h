@@ -52,9 +52,16 @@ struct PaneMarks {
     // For each line from the first: kInBudget1 when it lies within list 1's budget places,
     // kInBudget2 within list 2's; lines past the end are unmarked.
     std::vector<std::uint8_t> zones;
+    // For each line from the first, what changed since an earlier version of the list
+    // (kLineAdded, kMovedUp or kMovedDown); lines past the end are unmarked.
+    std::vector<std::uint8_t> changes{};
 
     bool operator==(const PaneMarks&) const = default;
 };
+
+inline constexpr std::uint8_t kLineAdded = 1;
+inline constexpr std::uint8_t kMovedUp = 2;
+inline constexpr std::uint8_t kMovedDown = 4;
 
 class PaneView : public QAbstractScrollArea, public PaneListener {
     Q_OBJECT

@@ -278,6 +278,11 @@ void PaneView::contextMenuEvent(QContextMenuEvent* event) {
         menu.addAction(caption("Select All", QKeySequence::SelectAll), this, &PaneView::SelectAll);
     all->setObjectName(QStringLiteral("select-all"));
     all->setEnabled(CharacterCount() > 0);
+    // What the window gave this pane (QWidget::addAction) follows the editing commands.
+    if (!actions().isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(actions());
+    }
     menu.exec(event->globalPos());
 }
 

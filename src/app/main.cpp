@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/Translations.h"
 #include "cli/ArgumentBytes.h"
 #include "cli/CommandLine.h"
+#include "cli/HistorySetting.h"
 #include "cli/SiteRootOption.h"
 #include "cli/StandardStreams.h"
 
@@ -30,6 +32,7 @@ int main(int argc, char* argv[]) {
     // Taken before Qt sees them: paths keep the bytes the shell gave.
     const QStringList arguments = vr::ArgumentsFromArgv(argc, argv);
     vr::Invocation invocation;
+    std::optional<std::filesystem::path> historyFile;
     {
         // No GUI object yet: --help, mistakes and the commands need no display.
         QCoreApplication core(argc, argv);
@@ -46,6 +49,7 @@ int main(int argc, char* argv[]) {
             invocation.progress = !invocation.quiet && vr::StandardErrorIsTerminal();
             return vr::RunCommand(invocation, std::cout, std::cerr);
         }
+        historyFile = vr::HistoryFileSetting(*settings);
     }
 
     vr::GuardedApplication app(argc, argv);
@@ -59,5 +63,6 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     // Shown first; the catalogue is fetched from the event loop.
     vr::TForm1 form1(vr::TForm1::ShowFirst{}, invocation.siteRoot);
+    form1.UseHistory(historyFile);  // before the catalogue, which comes from the event loop
     return QApplication::exec();
 }

@@ -14,11 +14,14 @@
 
 #include "cli/ArgumentBytes.h"
 #include "cli/CommandOutput.h"
+#include "cli/HistoryOutput.h"
 #include "cli/ProgressLine.h"
 #include "cli/SiteRootOption.h"
 #include "cli/StandardStreams.h"
 #include "session/FailureText.h"
 #include "session/FindMe.h"
+#include "session/ListRecorder.h"
+#include "session/NameOverTime.h"
 #include "session/OverlapCsv.h"
 #include "session/Session.h"
 #include "text/Cp1251.h"
@@ -99,34 +102,108 @@ std::pair<std::string, std::string> LoadLists(const Invocation& invocation, qsiz
     return {lists[0].name, lists[1].name};
 }
 
-int RunCatalogue(const Invocation& invocation, Session& session, std::ostream& out,
-                 std::ostream& /*err*/) {
+int RunCatalogue(const Invocation& invocation, Session& session, HistoryRecorder* /*history*/,
+                 std::ostream& out, std::ostream& /*err*/) {
     session.StartUp();
     PrintCatalogue(session.Entries(), invocation.json, out);
     return kExitDone;
 }
 
-int RunMatch(const Invocation& invocation, Session& session, std::ostream& out,
-             std::ostream& /*err*/) {
+int RunMatch(const Invocation& invocation, Session& session, HistoryRecorder* /*history*/,
+             std::ostream& out, std::ostream& /*err*/) {
     const auto [first, second] = LoadLists(invocation, 0, session);
     const MatchOutcome outcome = session.MatchLists(first, second, PathOf(invocation.outputDir));
     PrintMatch(session.FiguresOf(outcome), outcome.files, invocation.json, out);
     return kExitDone;
 }
 
-int RunFind(const Invocation& invocation, Session& session, std::ostream& out,
-            std::ostream& /*err*/) {
+int RunFind(const Invocation& invocation, Session& session, HistoryRecorder* history,
+            std::ostream& out, std::ostream& /*err*/) {
     const std::string name = NameToCp1251(ArgumentText(invocation.operands.at(0)));
     LoadLists(invocation, 1, session);
     const PaneSet& panes = session.Panes();
     const FindResult found = FindApplicant(panes.list1, panes.list2, name);
-    PrintFind(found, invocation.json, out);
     // As grep does: a script can ask "is the name anywhere" of the status alone.
-    return found.list1 || found.list2 ? kExitDone : kExitFailure;
+    const int status = found.list1 || found.list2 ? kExitDone : kExitFailure;
+    if (!invocation.findHistory) {
+        PrintFind(found, invocation.json, out);
+        return status;
+    }
+    // The name's place in every recorded version of the two lists just loaded (and recorded).
+    const History& store = history->Store();
+    std::vector<PlaceAt> places[2];
+    for (const Side side : {Side::First, Side::Second}) {
+        const std::optional<ListIdentity> identity = session.LoadedList(side);
+        const std::optional<ListId> list =
+            identity && store.Available() ? RecordedList(store, *identity) : std::nullopt;
+        if (list) {
+            places[side == Side::First ? 0 : 1] = PlacesOverTime(store, *list, name);
+        }
+    }
+    if (invocation.json) {
+        PrintFind(found, true, out,
+                  QJsonObject{{QStringLiteral("list1"), PlacesJson(places[0])},
+                              {QStringLiteral("list2"), PlacesJson(places[1])}});
+        return status;
+    }
+    PrintFind(found, false, out);
+    PrintPlaces(1, places[0], out);
+    PrintPlaces(2, places[1], out);
+    return status;
 }
 
-int RunOverlap(const Invocation& invocation, Session& session, std::ostream& out,
-               std::ostream& err) {
+// The operand's list, or the one failure that says why there is no single one.
+ListInfo OneListNamed(const History& history, const QString& operand, const std::string& siteRoot) {
+    const std::vector<ListInfo> lists = ListsNamed(history, operand, siteRoot);
+    if (lists.empty()) {
+        throw std::runtime_error("No list \"" + ArgumentText(operand) + "\" in the history \"" +
+                                 history.File().string() + "\"");
+    }
+    if (lists.size() > 1) {
+        throw std::runtime_error("\"" + ArgumentText(operand) + "\" names " +
+                                 std::to_string(lists.size()) +
+                                 " lists of the history; give the list's address instead");
+    }
+    return lists.front();
+}
+
+int RunHistory(const Invocation& invocation, Session& /*session*/, HistoryRecorder* recorder,
+               std::ostream& out, std::ostream& /*err*/) {
+    const History& history = recorder->Store();
+    if (!history.Available()) {
+        throw HistoryError(history.Notice());
+    }
+    const std::vector<ListInfo> lists =
+        invocation.operands.isEmpty()
+            ? history.Lists()
+            : std::vector<ListInfo>{
+                  OneListNamed(history, invocation.operands.constFirst(), invocation.siteRoot)};
+    PrintHistory(history, lists, invocation.json, out);
+    return kExitDone;
+}
+
+int RunChanges(const Invocation& invocation, Session& /*session*/, HistoryRecorder* recorder,
+               std::ostream& out, std::ostream& /*err*/) {
+    const History& history = recorder->Store();
+    if (!history.Available()) {
+        throw HistoryError(history.Notice());
+    }
+    const ListInfo list =
+        OneListNamed(history, invocation.operands.constFirst(), invocation.siteRoot);
+    std::optional<SnapshotId> from;
+    std::optional<SnapshotId> to;
+    if (!invocation.from.isEmpty()) {
+        from = SnapshotNamed(history, list, invocation.from);
+    }
+    if (!invocation.to.isEmpty()) {
+        to = SnapshotNamed(history, list, invocation.to);
+    }
+    PrintChanges(list, history.Changes(list.id, from, to), invocation.json, out);
+    return kExitDone;
+}
+
+int RunOverlap(const Invocation& invocation, Session& session, HistoryRecorder* /*history*/,
+               std::ostream& out, std::ostream& err) {
     session.StartUp();
     ProgressLine progress(err, invocation.progress, StandardErrorColumns());
     const OverlapMap map = session.OverlapOfAll(
@@ -162,6 +239,8 @@ enum OptionBit : unsigned {
     kCsv = 1u << 4,
     kQuiet = 1u << 5,
     kMatrix = 1u << 6,
+    kFrom = 1u << 7,
+    kTo = 1u << 8,
 };
 
 // Options every command takes.
@@ -170,7 +249,8 @@ constexpr unsigned kEveryCommand = kQuiet;
 struct OptionSpec {
     OptionBit bit;
     const char* name;
-    const char* valueName;  // nullptr: a switch; every value names a file or folder
+    const char* valueName;  // nullptr: a switch
+    bool path = true;       // the value names a file or folder
 };
 
 constexpr OptionSpec kOptions[] = {
@@ -181,21 +261,27 @@ constexpr OptionSpec kOptions[] = {
     {.bit = kCsv, .name = "csv", .valueName = "FILE"},
     {.bit = kQuiet, .name = "quiet", .valueName = nullptr},
     {.bit = kMatrix, .name = "matrix", .valueName = nullptr},
+    {.bit = kFrom, .name = "from", .valueName = "ID|TIME", .path = false},
+    {.bit = kTo, .name = "to", .valueName = "ID|TIME", .path = false},
 };
 
 enum class Operands {
     None,          // nothing after the command word
     Lists,         // list 1 and list 2, each unless --file1 / --file2 gives it
     NameAndLists,  // a name to find, then the lists
+    MaybeOneList,  // a list of the history, or none for all of them
+    OneList,       // a list of the history
 };
 
-using Runner = int (*)(const Invocation&, Session&, std::ostream& out, std::ostream& err);
+using Runner = int (*)(const Invocation&, Session&, HistoryRecorder* history, std::ostream& out,
+                       std::ostream& err);
 
 struct CommandSpec {
     const char* name;
     unsigned options;  // OptionBits
     Operands operands;
     Runner run;
+    bool readsHistory = false;  // the command answers from the history alone
 };
 
 constexpr CommandSpec kCommands[] = {
@@ -212,6 +298,16 @@ constexpr CommandSpec kCommands[] = {
      .options = kJson | kCsv | kMatrix,
      .operands = Operands::None,
      .run = RunOverlap},
+    {.name = "history",
+     .options = kJson,
+     .operands = Operands::MaybeOneList,
+     .run = RunHistory,
+     .readsHistory = true},
+    {.name = "changes",
+     .options = kJson | kFrom | kTo,
+     .operands = Operands::OneList,
+     .run = RunChanges,
+     .readsHistory = true},
 };
 
 const CommandSpec* FindCommand(const QString& name) {
@@ -251,6 +347,10 @@ QString& ValueField(Invocation& invocation, OptionBit bit) {
             return invocation.file2;
         case kOutputDir:
             return invocation.outputDir;
+        case kFrom:
+            return invocation.from;
+        case kTo:
+            return invocation.to;
         default:
             return invocation.csvFile;
     }
@@ -302,6 +402,16 @@ std::optional<QString> OperandsError(const CommandSpec& spec, const Invocation& 
         if (!operands.isEmpty()) {
             return QStringLiteral("%1 takes no operand (\"%2\")")
                 .arg(command, operands.constFirst());
+        }
+        return std::nullopt;
+    }
+    if (spec.operands == Operands::MaybeOneList || spec.operands == Operands::OneList) {
+        if (operands.isEmpty() && spec.operands == Operands::OneList) {
+            return QStringLiteral("%1 needs a list: a title, an address or a list file")
+                .arg(command);
+        }
+        if (operands.size() > 1) {
+            return QStringLiteral("%1: one list too many (\"%2\")").arg(command, operands.at(1));
         }
         return std::nullopt;
     }
@@ -371,6 +481,75 @@ void PrintWarnings(Session& session, std::ostream& err) {
     }
 }
 
+// The history's options, which every command takes: --history FILE, --no-history,
+// --offline, and find's --history without a FILE (a --history that is last or followed by
+// another option), which Marked turns into a switch of its own.
+class HistoryArguments {
+  public:
+    static QStringList Marked(QStringList arguments) {
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString& argument = arguments.at(i);
+            if (argument == QLatin1String("--")) {
+                break;
+            }
+            if (argument != QLatin1String("--history") && argument != QLatin1String("-history")) {
+                continue;
+            }
+            if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1Char('-'))) {
+                ++i;  // its FILE
+                continue;
+            }
+            arguments[i] = QStringLiteral("--") + kSwitch;
+        }
+        return arguments;
+    }
+
+    void AddTo(QCommandLineParser& parser) const {
+        parser.addOptions({file_, off_, offline_, switch_});
+    }
+
+    // Why they do not fit, if they do not.
+    std::optional<QString> Read(const QCommandLineParser& parser, Invocation& invocation) const {
+        invocation.noHistory = parser.isSet(off_);
+        invocation.offline = parser.isSet(offline_);
+        invocation.findHistory = parser.isSet(switch_);
+        if (parser.isSet(file_)) {
+            const QString value = parser.value(file_);
+            if (value.isEmpty()) {
+                return QStringLiteral("--history needs a non-empty value");
+            }
+            if (!ArgumentPath(value)) {
+                return QStringLiteral("--history \"%1\" is no path a file can have").arg(value);
+            }
+            if (invocation.noHistory) {
+                return QStringLiteral("--history and --no-history exclude each other");
+            }
+            invocation.historyFile = value;
+        }
+        if (invocation.offline && invocation.noHistory) {
+            return QStringLiteral("--offline needs the history; --no-history turns it off");
+        }
+        return std::nullopt;
+    }
+
+    // The first of them given, by name; they all go with a command.
+    std::optional<QString> Given(const QCommandLineParser& parser) const {
+        for (const QCommandLineOption* option : {&file_, &off_, &offline_, &switch_}) {
+            if (parser.isSet(*option)) {
+                return option == &switch_ ? QStringLiteral("history") : option->names().first();
+            }
+        }
+        return std::nullopt;
+    }
+
+  private:
+    static constexpr char kSwitch[] = "history-of-name";
+    QCommandLineOption file_{QStringLiteral("history"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption off_{QStringLiteral("no-history"), QString()};
+    QCommandLineOption offline_{QStringLiteral("offline"), QString()};
+    QCommandLineOption switch_{QString::fromLatin1(kSwitch), QString()};
+};
+
 }  // namespace
 
 QString HelpText() {
@@ -383,9 +562,12 @@ QString HelpText() {
        vrediteli [--site-root URL] find NAME [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--json]
        vrediteli [--site-root URL] overlap [--csv FILE] [--json | --matrix]
+       vrediteli history [LIST] [--json]
+       vrediteli changes LIST [--from ID|TIME] [--to ID|TIME] [--json]
 
 Every form also takes --ca-file FILE and --proxy URL or --no-proxy (see Sites);
-every command also takes --quiet.
+every command also takes --quiet, --history FILE or --no-history, and --offline
+(see Options).
 
 Cross-matches the applicant lists of two specialties of an admissions site. Without
 a command it opens the window; a command runs without any window or display.
@@ -434,6 +616,18 @@ Commands:
              left out, named on standard error with its message, and the exit
              status is 1.
              Example: vrediteli overlap --csv overlap.csv
+  history    Lists the recorded versions of LIST (a title, an address or a list
+             file) or of every list: id, UTC time, lines, SHA-256, "same as" an
+             earlier version with the same page; with --json one array of objects
+             with the keys id, list, address, fetched, lines, sha256, same_as.
+             Example: vrediteli history "Право (Юридичний)" --json
+  changes    What changed in LIST between two recorded versions (default: the
+             newest and the one before it that differs; --from/--to take a
+             snapshot id or a UTC time such as 2026-12-15T19:40:00Z or a day):
+             lines added, gone and moved, and the line at the budget line; with
+             --json one object with the keys list, from, to, added, gone, moved,
+             budget_line. Needs no network.
+             Example: vrediteli changes "Право (Юридичний)" --from 2026-12-15
 
 Sites:
   The site root is http://host[:port] or https://host[:port]. Without
@@ -458,6 +652,14 @@ Options:
   --file2 PATH      match, find: list 2 from a text file.
   --output-dir DIR  match: "Результаты поиска" goes under DIR.
   --csv FILE        overlap: also write the figures of every pair to FILE.
+  --history FILE    Record into and read from FILE instead of the default
+                    history file ($XDG_DATA_HOME/vrediteli/history.sqlite).
+  --no-history      Record nothing, read nothing.
+  --offline         A page that cannot be fetched comes from the history's
+                    newest copy, said on standard error.
+  --history         find: also the name's place in every recorded version
+                    (last, or before another option).
+  --from, --to ID|TIME  changes: the versions compared.
   --matrix          overlap: the counts as a matrix, not a line per pair.
   --quiet           No progress on standard error.
   -h, --help        Show this help (also --help-all).
@@ -482,6 +684,8 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     const QCommandLineOption proxy(QStringLiteral("proxy"), QString(), QStringLiteral("URL"));
     const QCommandLineOption noProxy(QStringLiteral("no-proxy"), QString());
     parser.addOptions({help, version, siteRoot, caFile, proxy, noProxy});
+    const HistoryArguments history;
+    history.AddTo(parser);
     for (const OptionSpec& option : kOptions) {
         parser.addOption(QCommandLineOption(
             QString::fromLatin1(option.name), QString(),
@@ -489,7 +693,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     }
     AddToolkitOptions(parser);
 
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(HistoryArguments::Marked(arguments))) {
         return UsageError(err, parser.errorText());
     }
     if (parser.isSet(help)) {
@@ -515,6 +719,9 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
             ReadSiteAccess(parser, caFile, proxy, noProxy, invocation.access)) {
         return UsageError(err, *error);
     }
+    if (const std::optional<QString> error = history.Read(parser, invocation)) {
+        return UsageError(err, *error);
+    }
 
     unsigned given = 0;
     for (const OptionSpec& option : kOptions) {
@@ -531,7 +738,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
         if (value.isEmpty()) {
             return UsageError(err, QStringLiteral("--%1 needs a non-empty value").arg(name));
         }
-        if (!ArgumentPath(value)) {
+        if (option.path && !ArgumentPath(value)) {
             return UsageError(
                 err, QStringLiteral("--%1 \"%2\" is no path a file can have").arg(name, value));
         }
@@ -546,6 +753,11 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
                                   QStringLiteral("--%1 goes with a command (%2)")
                                       .arg(QString::fromLatin1(option.name), CommandNames(", ")));
             }
+        }
+        if (const std::optional<QString> name = history.Given(parser)) {
+            return UsageError(
+                err,
+                QStringLiteral("--%1 goes with a command (%2)").arg(*name, CommandNames(", ")));
         }
         return invocation;
     }
@@ -570,6 +782,14 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     if (const std::optional<QString> error = OperandsError(*command, invocation)) {
         return UsageError(err, *error);
     }
+    if (invocation.findHistory && invocation.command != QLatin1String("find")) {
+        return UsageError(err, QStringLiteral("--history needs a FILE (alone it goes with find)"));
+    }
+    if (invocation.noHistory && (command->readsHistory || invocation.findHistory)) {
+        return UsageError(err, QStringLiteral("%1: --no-history leaves no history to read")
+                                   .arg(invocation.findHistory ? QStringLiteral("find --history")
+                                                               : invocation.command));
+    }
     return invocation;
 }
 
@@ -580,13 +800,41 @@ int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& er
         UsageError(err, QStringLiteral("unknown command \"%1\"").arg(invocation.command));
         return kExitUsage;
     }
+    // The history first: the session records into it until the session is gone.
+    std::optional<HistoryRecorder> history;
+    if (!invocation.noHistory) {
+        HistoryRecorder::Say say;
+        if (!command->readsHistory) {
+            // Said once, and the command goes on; a command that reads the history fails
+            // with the same text instead.
+            say = [&err](const std::string& text) {
+                err << "warning: " << PrintableText(text) << '\n';
+            };
+        }
+        history.emplace(
+            History::Open(invocation.historyFile.isEmpty() ? DefaultHistoryPath()
+                                                           : PathOf(invocation.historyFile)),
+            std::move(say));
+    }
     Session session(invocation.siteRoot, std::move(pageSource), invocation.access);
+    if (history) {
+        session.SetRecorder(&*history);
+        if (invocation.offline) {
+            session.SetStoredPageChoice([&err](const std::string& /*address*/, UtcTime fetched,
+                                               const std::string& failure) {
+                err << "offline: " << PrintableText(FailureText(failure))
+                    << " Using the history's copy of " << IsoUtc(fetched) << ".\n";
+                return true;
+            });
+        }
+    }
     try {
         if (!invocation.access.caFile.empty()) {
             // Named as any file the program cannot read, before a fetch fails for it.
             ReadWholeFile(invocation.access.caFile, kMaxCaFileBytes);
         }
-        const int status = command->run(invocation, session, out, err);
+        const int status =
+            command->run(invocation, session, history ? &*history : nullptr, out, err);
         PrintWarnings(session, err);
         FlushOrThrow(out);
         return status;

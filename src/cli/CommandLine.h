@@ -32,8 +32,14 @@ struct Invocation {
     bool progress = false;  // overlap's progress on `err`: main sets it for a terminal
     QString file1;          // --file1, --file2: lists from text files
     QString file2;
-    QString outputDir;  // --output-dir: where "Результаты поиска" goes
-    QString csvFile;    // --csv: where overlap writes its figures
+    QString outputDir;         // --output-dir: where "Результаты поиска" goes
+    QString csvFile;           // --csv: where overlap writes its figures
+    QString historyFile;       // --history FILE; empty: DefaultHistoryPath()
+    bool noHistory = false;    // --no-history: nothing recorded, nothing read
+    bool offline = false;      // --offline: a page that cannot be fetched comes from the history
+    bool findHistory = false;  // find … --history: the name's place in every recorded version
+    QString from;              // changes --from ID|TIME
+    QString to;                // changes --to ID|TIME
 };
 
 // Exit statuses of the commands.

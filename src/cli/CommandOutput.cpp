@@ -139,12 +139,15 @@ void PrintMatch(const MatchFigures& figures, const ResultFiles& files, bool json
     budget(2, figures.budget2, figures.sharedInBudget2);
 }
 
-void PrintFind(const FindResult& found, bool json, std::ostream& out) {
+void PrintFind(const FindResult& found, bool json, std::ostream& out, const QJsonObject& history) {
     if (json) {
-        const QJsonObject result{{QStringLiteral("matches1"), static_cast<qint64>(found.matches1)},
-                                 {QStringLiteral("matches2"), static_cast<qint64>(found.matches2)},
-                                 {QStringLiteral("list1"), StandingJson(found.list1)},
-                                 {QStringLiteral("list2"), StandingJson(found.list2)}};
+        QJsonObject result{{QStringLiteral("matches1"), static_cast<qint64>(found.matches1)},
+                           {QStringLiteral("matches2"), static_cast<qint64>(found.matches2)},
+                           {QStringLiteral("list1"), StandingJson(found.list1)},
+                           {QStringLiteral("list2"), StandingJson(found.list2)}};
+        if (!history.isEmpty()) {
+            result.insert(QStringLiteral("history"), history);
+        }
         PrintJson(QJsonDocument(result), out);
         return;
     }

@@ -3,6 +3,7 @@
 // QJsonDocument) for programs. Text from the site goes to a terminal here, so the plain-text
 // forms replace its control characters (PrintableText); JSON escapes them itself.
 
+#include <QJsonObject>
 #include <ostream>
 #include <span>
 
@@ -21,8 +22,9 @@ void PrintCatalogue(std::span<const TSourceSingle> entries, bool json, std::ostr
 void PrintMatch(const MatchFigures& figures, const ResultFiles& files, bool json,
                 std::ostream& out);
 
-// Where a name stands in both lists.
-void PrintFind(const FindResult& found, bool json, std::ostream& out);
+// Where a name stands in both lists; with `json`, the keys of `history` are added.
+void PrintFind(const FindResult& found, bool json, std::ostream& out,
+               const QJsonObject& history = {});
 
 enum class OverlapForm {
     Pairs,   // the specialties, then one line per two of them with both counts

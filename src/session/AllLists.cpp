@@ -14,7 +14,7 @@ NothingToCompare::NothingToCompare()
 
 AllListsOutcome ListCache::FetchAll(const TSource& sources, std::size_t count,
                                     const PageSource& fetch, const ListProgress& progress,
-                                    bool refresh) {
+                                    bool refresh, const ListFetched& fetched) {
     count = std::min(count, sources.size());
     if (refresh)
         lists_.clear();
@@ -30,7 +30,10 @@ AllListsOutcome ListCache::FetchAll(const TSource& sources, std::size_t count,
         if (!cached) {
             auto list = std::make_shared<ListPane>();
             try {
-                LoadListFromUrl(*list, entry.Url, fetch);
+                const std::string page = LoadListFromUrl(*list, entry.Url, fetch);
+                if (fetched) {
+                    fetched(entry, page, *list);
+                }
             } catch (const std::bad_alloc&) {
                 lists_.erase(entry.Url);
                 throw;

@@ -30,6 +30,10 @@ class NothingToCompare : public std::runtime_error {
 using ListProgress =
     std::function<bool(std::size_t index, std::size_t count, const std::string& title)>;
 
+// Told of each list just fetched (not of one taken from the cache), with its page.
+using ListFetched =
+    std::function<void(const TSourceSingle& entry, const std::string& page, const ListPane& list)>;
+
 struct ListFailure {
     std::size_t entry = 0;  // catalogue index
     std::string title;      // Windows-1251
@@ -55,7 +59,8 @@ class ListCache {
     // The lists of the first `count` entries of `sources`, in order. A page that fails is
     // recorded with its message and left out; the others go on.
     AllListsOutcome FetchAll(const TSource& sources, std::size_t count, const PageSource& fetch,
-                             const ListProgress& progress, bool refresh = false);
+                             const ListProgress& progress, bool refresh = false,
+                             const ListFetched& fetched = {});
     void Clear() { lists_.clear(); }
     std::size_t Size() const { return lists_.size(); }
 

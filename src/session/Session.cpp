@@ -1,8 +1,10 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <exception>
 #include <future>
 #include <map>
+#include <new>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -54,8 +56,15 @@ void Session::Warn(PageWarning::Kind kind, const std::string& address, std::stri
     warnings_.push_back(std::move(warning));
 }
 
-void Session::LoadListFrom(Side side, const std::string& address) {
-    LoadListFromUrl(List(side), address, pageSource_);
+void Session::LoadListFrom(Side side, const std::string& address, const std::string& title,
+                           vr::ListPlaces places) {
+    const std::string body = LoadListFromUrl(List(side), address, [this](const std::string& page) {
+        return FetchOrStored(page, ListKind::Page);
+    });
+    loadedList_[Index(side)] = ListIdentity{ListKind::Page, siteRoot_, address, title};
+    if (!servedStored_) {
+        RecordPage(*loadedList_[Index(side)], body, LinesOf(List(side)), places);
+    }
     if (List(side).LineCount() == 0) {
         Warn(PageWarning::Kind::NoListLines, address, LastEncoding());
     }
@@ -79,7 +88,21 @@ int Session::EntryIndex(Side side) const {
 
 void Session::StartUp() {
     ClearPanes();
-    LoadSources(sourceCount_, sources_, CatalogueAddress(), siteRoot_, pageSource_);
+    std::string catalogue;
+    LoadSources(sourceCount_, sources_, CatalogueAddress(), siteRoot_,
+                [this, &catalogue](const std::string& address) {
+                    catalogue = FetchOrStored(address, ListKind::Catalogue);
+                    return catalogue;
+                });
+    if (!servedStored_) {
+        // The catalogue's lines are its titles, in page order.
+        std::vector<std::string_view> titles;
+        for (const TSourceSingle& entry : Entries()) {
+            titles.push_back(entry.Title);
+        }
+        RecordPage({ListKind::Catalogue, siteRoot_, CatalogueAddress(), {}}, catalogue,
+                   std::move(titles));
+    }
     if (Entries().empty()) {
         Warn(PageWarning::Kind::NoCatalogueEntries, CatalogueAddress(), LastEncoding());
     }
@@ -163,6 +186,10 @@ void Session::ListFromText(Side side, const fs::path& file, std::string&& text) 
     listPlaces_[Index(side)].reset();
     std::error_code unknown;
     const fs::path full = fs::absolute(file, unknown);
+    // A file is kept as its lines were loaded: the pane's text stands for its bytes.
+    loadedList_[Index(side)] =
+        ListIdentity{ListKind::File, {}, (unknown ? file : full).lexically_normal().string(), {}};
+    RecordPage(*loadedList_[Index(side)], List(side).Text(), LinesOf(List(side)));
     Loaded(side, ListOrigin::Kind::File, (unknown ? file : full).string());
 }
 
@@ -205,7 +232,7 @@ MatchOutcome Session::MatchLists(std::string first, std::string second, const fs
 
 void Session::LoadEntry(Side side, int k) {
     const TSourceSingle& entry = sources_.at(static_cast<std::size_t>(k));
-    LoadListFrom(side, entry.Url);
+    LoadListFrom(side, entry.Url, entry.Title, {.total = entry.Total, .budget = entry.Budget});
     listPlaces_[Index(side)] = Places{.total = entry.Total, .budget = entry.Budget};
     ShowPlaces(side, entry);
     Loaded(side, ListOrigin::Kind::Specialty, entry.Title);
@@ -250,15 +277,23 @@ OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
     if (count < 2) {
         throw NothingToCompare();
     }
+    const auto record = [this](const TSourceSingle& entry, const std::string& body,
+                               const ListPane& list) {
+        if (!servedStored_) {
+            RecordPage({ListKind::Page, siteRoot_, entry.Url, entry.Title}, body, LinesOf(list),
+                       {.total = entry.Total, .budget = entry.Budget});
+        }
+    };
     // The encoding of each page fetched now, for the warnings of those that gave nothing.
     std::map<std::string, std::string> fetched;
     const PageSource noting = [this, &fetched](const std::string& address) {
-        std::string page = pageSource_(address);
+        std::string page = FetchOrStored(address, ListKind::Page);
         fetched[address] = LastEncoding();
         return page;
     };
-    const AllListsOutcome outcome = allLists_.FetchAll(sources_, count, noting, progress, refresh);
-    for (const LoadedList& loaded : outcome.lists) {
+    const AllListsOutcome outcome =
+        allLists_.FetchAll(sources_, count, noting, progress, refresh, record);
+    for (const vr::LoadedList& loaded : outcome.lists) {
         const std::string& address = sources_.at(loaded.entry).Url;
         const auto found = fetched.find(address);
         if (found != fetched.end() && loaded.list->LineCount() == 0) {
@@ -267,6 +302,42 @@ OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
         }
     }
     return MakeOverlapMap(sources_, outcome);
+}
+
+std::string Session::FetchOrStored(const std::string& address, ListKind kind) {
+    servedStored_.reset();
+    try {
+        return pageSource_(address);
+    } catch (const FetchCancelled&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (recorder_ == nullptr || !storedChoice_) {
+            throw;
+        }
+        std::optional<StoredPage> stored = recorder_->Newest({kind, siteRoot_, address, {}});
+        if (!stored || !storedChoice_(address, stored->fetched, e.what())) {
+            throw;
+        }
+        servedStored_ = stored->fetched;
+        if (view_ != nullptr) {
+            view_->StoredPageShown(address, stored->fetched);
+        }
+        return std::move(stored->bytes);
+    }
+}
+
+void Session::RecordPage(ListIdentity list, std::string_view bytes,
+                         std::vector<std::string_view> lines, vr::ListPlaces places) {
+    if (recorder_ == nullptr) {
+        return;
+    }
+    recorder_->Record({.list = std::move(list),
+                       .fetched = UtcNow(),
+                       .bytes = bytes,
+                       .lines = std::move(lines),
+                       .places = places});
 }
 
 void Session::ShowPlaces(Side side, const TSourceSingle& entry) {

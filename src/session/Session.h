@@ -16,6 +16,7 @@
 
 #include "session/AllLists.h"
 #include "session/Choosers.h"
+#include "session/ListRecorder.h"
 #include "session/Matching.h"
 #include "session/PageWarning.h"
 #include "site/Catalogue.h"
@@ -48,6 +49,9 @@ class SessionView {
     virtual void ListLoaded(Side /*side*/, const ListOrigin& /*origin*/) {}
     // A page loaded but gave nothing (also kept for TakeWarnings).
     virtual void Warned(const PageWarning& /*warning*/) {}
+    // A page that could not be fetched was taken from the history, as fetched at `fetched`
+    // (the StoredPageChoice agreed); the list or catalogue that follows is that copy.
+    virtual void StoredPageShown(const std::string& /*address*/, UtcTime /*fetched*/) {}
 };
 
 // The Content-Encoding the page source's last page carried (empty: none).
@@ -90,6 +94,12 @@ class Session {
     // The warnings since the last call, oldest first: a list page that gave no list line, a
     // catalogue that gave no entry.
     std::vector<PageWarning> TakeWarnings();
+    // Where every catalogue and list page fetched and every list file loaded is recorded;
+    // none: nowhere. The recorder must outlive the session or be unset first.
+    void SetRecorder(ListRecorder* recorder) { recorder_ = recorder; }
+    // Whether a page that cannot be fetched is taken from the recorder's newest copy; none:
+    // never, the failure stands.
+    void SetStoredPageChoice(StoredPageChoice choice) { storedChoice_ = std::move(choice); }
 
     const std::string& SiteRoot() const { return siteRoot_; }
     // The catalogue page: the site root followed by its fixed path.
@@ -142,6 +152,11 @@ class Session {
     // The places of the catalogue entry whose list the row's pane holds; none for a list from
     // a page address or a text file, or an empty pane.
     const std::optional<Places>& ListPlaces(Side side) const { return listPlaces_[Index(side)]; }
+    // Which list the row's pane was last loaded from, as the history knows lists; none
+    // before the first load.
+    const std::optional<ListIdentity>& LoadedList(Side side) const {
+        return loadedList_[Index(side)];
+    }
     // The figures of a cross-matching just made, read from its panes and budget zones.
     MatchFigures FiguresOf(const MatchOutcome& outcome) const;
 
@@ -158,7 +173,14 @@ class Session {
     void ShowPlaces(Side side, const TSourceSingle& entry);
     void Loaded(Side side, ListOrigin::Kind kind, std::string name);
     // The row's pane was just filled from `address`; warns when it got no line.
-    void LoadListFrom(Side side, const std::string& address);
+    // Recorded with `title` and `places` when it came from the catalogue.
+    void LoadListFrom(Side side, const std::string& address, const std::string& title = {},
+                      vr::ListPlaces places = {});
+    // The page, or the recorder's newest copy of it when it cannot be fetched and the choice
+    // agrees (then servedStored_ is set).
+    std::string FetchOrStored(const std::string& address, ListKind kind);
+    void RecordPage(ListIdentity list, std::string_view bytes, std::vector<std::string_view> lines,
+                    vr::ListPlaces places = {});
     void Warn(PageWarning::Kind kind, const std::string& address, std::string encoding);
     std::string LastEncoding() const { return lastEncoding_ ? lastEncoding_() : std::string(); }
     void ListFromText(Side side, const std::filesystem::path& file, std::string&& text);
@@ -175,6 +197,10 @@ class Session {
     SessionView* view_ = nullptr;
     LastPageEncoding lastEncoding_;
     std::vector<PageWarning> warnings_;
+    ListRecorder* recorder_ = nullptr;
+    StoredPageChoice storedChoice_;
+    std::optional<UtcTime> servedStored_;
+    std::optional<ListIdentity> loadedList_[2];  // the last fetch's page came from the history
 };
 
 }  // namespace vr

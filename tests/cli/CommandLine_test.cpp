@@ -102,7 +102,8 @@ TEST(ParseCommandLine, Cases) {
          .kind = Kind::Done,
          .status = 2,
          .out = "",
-         .err = "vrediteli: --json goes with a command (catalogue, match, find, overlap)"},
+         .err = "vrediteli: --json goes with a command (catalogue, match, find, overlap, history, "
+                "changes)"},
         {.words = {"--file1", "x"},
          .kind = Kind::Done,
          .status = 2,

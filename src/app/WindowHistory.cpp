@@ -1,0 +1,174 @@
+#include "app/WindowHistory.h"
+
+#include <QKeySequence>
+#include <QMessageBox>
+#include <stdexcept>
+#include <utility>
+
+#include "session/NameOverTime.h"
+#include "text/Cp1251.h"
+#include "text/TypedText.h"
+
+namespace vr {
+
+namespace {
+
+std::size_t IndexOf(Side side) {
+    return side == Side::First ? 0 : 1;
+}
+
+bool AskToShowStored(QWidget* window, const QString& address, const QString& when,
+                     const QString& failure) {
+    return QMessageBox::question(
+               window, QStringLiteral("Страница не загружена"),
+               failure + QStringLiteral("\n\nПоказать «") + address +
+                   QStringLiteral("» из истории от ") + when + QStringLiteral("?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+}  // namespace
+
+WindowHistory::WindowHistory(Session& session, QWidget* window, Say say)
+    : session_(session), window_(window), say_(std::move(say)) {
+    offer_ = [this](const QString& address, const QString& when, const QString& failure) {
+        return AskToShowStored(window_, address, when, failure);
+    };
+}
+
+WindowHistory::~WindowHistory() {
+    session_.SetRecorder(nullptr);
+    session_.SetStoredPageChoice({});
+}
+
+void WindowHistory::Use(const std::optional<std::filesystem::path>& file) {
+    if (dialog_) {
+        dialog_->close();  // it reads the history that goes now
+    }
+    session_.SetRecorder(nullptr);
+    session_.SetStoredPageChoice({});
+    recorder_.reset();
+    if (!file) {
+        return;
+    }
+    recorder_.emplace(History::Open(*file), [this](const std::string& text) {
+        if (say_) {
+            say_(QStringLiteral("История: ") + QString::fromStdString(text));
+        }
+    });
+    session_.SetRecorder(&*recorder_);
+    session_.SetStoredPageChoice(
+        [this](const std::string& address, UtcTime fetched, const std::string& failure) {
+            return offer_ && offer_(QString::fromStdU16String(Cp1251ToUtf16(address)),
+                                    LocalTimeText(fetched), QString::fromStdString(failure));
+        });
+}
+
+void WindowHistory::AddCommands(QWidget* pane1, QWidget* pane2) {
+    const auto command = [](QWidget* pane, const char* name, Qt::Key key) {
+        auto* action = new QAction(QStringLiteral("Что изменилось…"), pane);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | key));
+        pane->addAction(action);
+        return action;
+    };
+    changes1_ = command(pane1, "Changes1", Qt::Key_1);
+    changes2_ = command(pane2, "Changes2", Qt::Key_2);
+}
+
+void WindowHistory::StoredShown(UtcTime fetched) {
+    stored_ = fetched;
+    if (say_) {
+        say_(QStringLiteral("Страница не загружена: показана из истории от ") +
+             LocalTimeText(fetched));
+    }
+}
+
+QString WindowHistory::TakeStoredMark() {
+    if (!stored_) {
+        return {};
+    }
+    const QString mark =
+        QStringLiteral(" (из истории от ") + LocalTimeText(*stored_) + QStringLiteral(")");
+    stored_.reset();
+    return mark;
+}
+
+void WindowHistory::ListChanged(Side side) {
+    changeMarks_[IndexOf(side)].clear();
+}
+
+const std::vector<std::uint8_t>& WindowHistory::ChangeMarksOf(Side side) const {
+    return changeMarks_[IndexOf(side)];
+}
+
+ChangesDialog* WindowHistory::OpenChanges(Side side, std::function<void()> marksChanged) {
+    const int number = side == Side::First ? 1 : 2;
+    if (!recorder_) {
+        throw std::runtime_error("Истории нет: она выключена в настройках.");
+    }
+    const History& history = recorder_->Store();
+    if (!history.Available()) {
+        throw std::runtime_error("Истории нет: " + history.Notice());
+    }
+    const std::optional<ListIdentity>& list = session_.LoadedList(side);
+    const std::optional<ListId> id = list ? RecordedList(history, *list) : std::nullopt;
+    if (!id || history.Snapshots(*id).size() < 2) {
+        throw std::runtime_error("Список " + std::to_string(number) +
+                                 " ещё не с чем сравнить: в истории меньше двух его версий.");
+    }
+    if (dialog_) {
+        dialog_->close();
+        dialog_->deleteLater();
+    }
+    const std::size_t lines = session_.List(side).LineCount();
+    dialog_ = new ChangesDialog(
+        history, *id,
+        [this, side, lines, marksChanged = std::move(marksChanged)](const ListChanges& changes,
+                                                                    bool toNewest) {
+            // Only a comparison up to the version the pane holds can mark its lines.
+            changeMarks_[IndexOf(side)] =
+                toNewest ? ChangeMarks(changes, lines) : std::vector<std::uint8_t>{};
+            if (marksChanged) {
+                marksChanged();
+            }
+        },
+        window_);
+    dialog_->setAttribute(Qt::WA_DeleteOnClose);
+    dialog_->show();
+    return dialog_.data();
+}
+
+QAction* WindowHistory::AddPlotCommand(QWidget* findBar) {
+    plot_ = new QAction(QStringLiteral("В истории…"), findBar);
+    plot_->setObjectName(QStringLiteral("PlacePlot"));
+    plot_->setToolTip(QStringLiteral("Место этого имени в каждой сохранённой версии списков"));
+    findBar->addAction(plot_);
+    return plot_;
+}
+
+PlacePlotDialog* WindowHistory::OpenPlot(const QString& name) {
+    if (!recorder_) {
+        throw std::runtime_error("Истории нет: она выключена в настройках.");
+    }
+    const History& history = recorder_->Store();
+    if (!history.Available()) {
+        throw std::runtime_error("Истории нет: " + history.Notice());
+    }
+    const std::string name1251 = NameToCp1251(name.toStdString());
+    std::array<std::vector<PlaceAt>, 2> places;
+    for (const Side side : {Side::First, Side::Second}) {
+        const std::optional<ListIdentity>& list = session_.LoadedList(side);
+        if (const std::optional<ListId> id = list ? RecordedList(history, *list) : std::nullopt) {
+            places[IndexOf(side)] = PlacesOverTime(history, *id, name1251);
+        }
+    }
+    if (plotDialog_) {
+        plotDialog_->close();
+    }
+    plotDialog_ = new PlacePlotDialog(name, std::move(places[0]), std::move(places[1]), window_);
+    plotDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    plotDialog_->show();
+    return plotDialog_.data();
+}
+
+}  // namespace vr
