@@ -31,6 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// More than any bundle of certificate authorities holds.
+constexpr std::size_t kMaxCaFileBytes = std::size_t{16} << 20;
+
 // --- the commands ---
 
 // A path option's value as the bytes the shell gave. ParseCommandLine has refused a value
@@ -291,6 +294,45 @@ std::optional<QString> OperandsError(const CommandSpec& spec, const Invocation& 
     return std::nullopt;
 }
 
+// --ca-file, --proxy and --no-proxy into `access`; why they do not fit, if they do not.
+std::optional<QString> ReadSiteAccess(const QCommandLineParser& parser,
+                                      const QCommandLineOption& caFile,
+                                      const QCommandLineOption& proxy,
+                                      const QCommandLineOption& noProxy, SiteAccess& access) {
+    if (parser.isSet(caFile)) {
+        const QString value = parser.value(caFile);
+        const std::optional<fs::path> path = value.isEmpty() ? std::nullopt : ArgumentPath(value);
+        if (!path) {
+            return QStringLiteral("--ca-file \"%1\" is no path a file can have").arg(value);
+        }
+        access.caFile = path->native();
+    }
+    if (parser.isSet(proxy) && parser.isSet(noProxy)) {
+        return QStringLiteral("--proxy and --no-proxy exclude each other");
+    }
+    if (parser.isSet(noProxy)) {
+        access.proxy = {.mode = ProxyChoice::Mode::Direct, .url = {}};
+    }
+    if (parser.isSet(proxy)) {
+        const QString value = parser.value(proxy);
+        if (!ParseProxyAddress(value.toStdString())) {
+            return QStringLiteral(
+                       "--proxy \"%1\" is not a proxy address of the form "
+                       "[http://|https://|socks5://...][user:password@]host[:port]")
+                .arg(value);
+        }
+        access.proxy = {.mode = ProxyChoice::Mode::Given, .url = value.toStdString()};
+    }
+    return std::nullopt;
+}
+
+// The warnings of the pages that gave nothing, one line each.
+void PrintWarnings(Session& session, std::ostream& err) {
+    for (const PageWarning& warning : session.TakeWarnings()) {
+        err << "warning: " << PrintableText(WarningText(warning)) << '\n';
+    }
+}
+
 }  // namespace
 
 QString HelpText() {
@@ -302,6 +344,7 @@ QString HelpText() {
        vrediteli [--site-root URL] find NAME [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--json]
        vrediteli [--site-root URL] overlap [--csv FILE] [--json]
+Site options, before or after the command: [--ca-file FILE] [--proxy URL | --no-proxy]
 
 Cross-matches the applicant lists of two specialties of an admissions site. Without
 a command it opens the window; a command runs without any window or display.
@@ -345,9 +388,24 @@ Commands:
              error with its message, and the exit status is 1.
              Example: vrediteli overlap --csv overlap.csv
 
+Sites:
+  The site root is http://host[:port] or https://host[:port]. Without
+  --site-root the site the window remembered last is used, else %1. The
+  command line reads the window's settings (~/.config/vrediteli/vrediteli.ini)
+  but never writes them. https certificates are always verified against the
+  system's store (Debian's ca-certificates); a site whose certificate comes
+  from an authority of its own needs --ca-file. Proxies are taken from the
+  environment as curl takes them: http_proxy for http pages, https_proxy or
+  HTTPS_PROXY for https ones, else ALL_PROXY; hosts in no_proxy or NO_PROXY
+  are reached directly. Through an HTTP proxy https pages go through CONNECT.
+
 Options:
-  --site-root URL   Scheme, host and port of the admissions site
-                    (default %1).
+  --site-root URL   Scheme, host and port of the admissions site.
+  --ca-file FILE    Also trust the certificate authorities in FILE (PEM).
+  --proxy URL       Go through this proxy ([http://]host[:port], https://,
+                    socks5:// ...) instead of the one the environment names;
+                    no_proxy still applies.
+  --no-proxy        Connect directly, whatever the environment says.
   --json            Print one JSON document instead of text.
   --file1 PATH      match, find: list 1 from a text file.
   --file2 PATH      match, find: list 2 from a text file.
@@ -370,7 +428,10 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption siteRoot(QStringLiteral("site-root"), QString(), QStringLiteral("URL"),
                                       QString::fromLatin1(kDefaultSiteRoot));
-    parser.addOptions({help, version, siteRoot});
+    const QCommandLineOption caFile(QStringLiteral("ca-file"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption proxy(QStringLiteral("proxy"), QString(), QStringLiteral("URL"));
+    const QCommandLineOption noProxy(QStringLiteral("no-proxy"), QString());
+    parser.addOptions({help, version, siteRoot, caFile, proxy, noProxy});
     for (const OptionSpec& option : kOptions) {
         parser.addOption(QCommandLineOption(
             QString::fromLatin1(option.name), QString(),
@@ -395,11 +456,15 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     const std::optional<QString> root = ParseSiteRoot(rootValue);
     if (!root) {
         return UsageError(err, QStringLiteral("--site-root \"%1\" is not an address of the form "
-                                              "http://host[:port]")
+                                              "http[s]://host[:port]")
                                    .arg(rootValue));
     }
     invocation.siteRoot = root->toStdString();
     invocation.siteRootGiven = parser.isSet(siteRoot);
+    if (const std::optional<QString> error =
+            ReadSiteAccess(parser, caFile, proxy, noProxy, invocation.access)) {
+        return UsageError(err, *error);
+    }
 
     unsigned given = 0;
     for (const OptionSpec& option : kOptions) {
@@ -462,15 +527,22 @@ int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& er
         UsageError(err, QStringLiteral("unknown command \"%1\"").arg(invocation.command));
         return kExitUsage;
     }
-    Session session(invocation.siteRoot, std::move(pageSource));
+    Session session(invocation.siteRoot, std::move(pageSource), invocation.access);
     try {
+        if (!invocation.access.caFile.empty()) {
+            // Named as any file the program cannot read, before a fetch fails for it.
+            ReadWholeFile(invocation.access.caFile, kMaxCaFileBytes);
+        }
         const int status = command->run(invocation, session, out, err);
+        PrintWarnings(session, err);
         FlushOrThrow(out);
         return status;
     } catch (const std::bad_alloc&) {
+        PrintWarnings(session, err);
         err << FailureText(kOutOfMemory) << '\n';
     } catch (const std::exception& e) {
         out.flush();
+        PrintWarnings(session, err);
         err << PrintableText(FailureText(e.what())) << '\n';
     } catch (...) {
         err << FailureText("Unexpected failure") << '\n';

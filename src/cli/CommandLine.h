@@ -8,6 +8,7 @@
 #include <string>
 
 #include "site/PageSource.h"
+#include "site/SiteAccess.h"
 
 namespace vr {
 
@@ -22,6 +23,7 @@ struct Invocation {
     int status = 0;
     std::string siteRoot;
     bool siteRootGiven = false;  // --site-root was on the command line
+    SiteAccess access;           // --ca-file, --proxy, --no-proxy
     QString command;             // "catalogue", "match", "find" or "overlap"
     QStringList operands;        // the command's positional operands
     bool json = false;
@@ -45,7 +47,9 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
 // Runs the command; its results go to `out`, a failure to `err` with the text the window
 // would show (control characters replaced, as everything printed for a terminal). Output that
 // cannot be written in full is a failure: "Stream write error.". Without a page source the
-// session fetches through its own HTTP client.
+// session fetches through its own HTTP client, reaching the site as `invocation.access` says
+// (a --ca-file that cannot be read fails before any fetch). A page that gave nothing is one
+// line "warning: …" on `err` (PageWarning.h); it changes no exit status.
 int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& err,
                PageSource pageSource = {});
 

@@ -237,7 +237,23 @@ TEST(ParseCommandLine, Cases) {
          .kind = Kind::Done,
          .status = 2,
          .out = "",
-         .err = "is not an address of the form http://host[:port]"},
+         .err = "is not an address of the form http[s]://host[:port]"},
+        {.words = {"--proxy", "ftp://proxy:21", "catalogue"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --proxy \"ftp://proxy:21\" is not a proxy address of the form"},
+        {.words = {"catalogue", "--proxy", "http://p:3128", "--no-proxy"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --proxy and --no-proxy exclude each other"},
+        {.words = {"--ca-file", "", "catalogue"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --ca-file \"\" is no path a file can have"},
+        {.words = {"--ca-file"}, .kind = Kind::Done, .status = 2, .out = "", .err = "ca-file"},
         {.words = {"--site-root", "http://[:]:1", "catalogue"},
          .kind = Kind::Done,
          .status = 2,
@@ -282,6 +298,40 @@ TEST(ParseCommandLine, ReadsTheOptionsOfACommand) {
     EXPECT_EQ(invocation.file2, QString());
     EXPECT_EQ(invocation.outputDir, QStringLiteral("/tmp/x"));
     EXPECT_TRUE(invocation.json);
+}
+
+TEST(ParseCommandLine, ReadsHowToReachTheSite) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* caFile;
+        ProxyChoice::Mode mode;
+        const char* proxy;
+    };
+    const Case cases[] = {
+        {.words = {"catalogue"},
+         .caFile = "",
+         .mode = ProxyChoice::Mode::FromEnvironment,
+         .proxy = ""},
+        {.words = {"--site-root", "https://vstup.example.org", "--ca-file", "own-ca.pem",
+                   "catalogue"},
+         .caFile = "own-ca.pem",
+         .mode = ProxyChoice::Mode::FromEnvironment,
+         .proxy = ""},
+        {.words = {"catalogue", "--proxy", "proxy.school.ua:3128"},
+         .caFile = "",
+         .mode = ProxyChoice::Mode::Given,
+         .proxy = "proxy.school.ua:3128"},
+        {.words = {"--no-proxy"}, .caFile = "", .mode = ProxyChoice::Mode::Direct, .proxy = ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        std::ostringstream out, err;
+        const Invocation invocation = ParseCommandLine(Arguments(c.words), out, err);
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(invocation.access.caFile, c.caFile);
+        EXPECT_EQ(invocation.access.proxy.mode, c.mode);
+        EXPECT_EQ(invocation.access.proxy.url, c.proxy);
+    }
 }
 
 TEST(ParseCommandLine, TheDefaultSiteRootIsTheDemoSite) {
@@ -613,6 +663,50 @@ TEST_F(RunCommandTest, OverlapOfOneSpecialtyIsNothingToCompare) {
     EXPECT_EQ(err.str(), "Nothing to compare: the catalogue has fewer than two specialties.\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(pages.requests, std::vector<std::string>{test::kCatalogueAddress});
+}
+
+// --- pages that gave nothing ---
+
+TEST_F(RunCommandTest, APageThatGaveNothingIsOneWarningAndChangesNoStatus) {
+    struct Case {
+        const char* name;
+        std::string address;  // the page made empty
+        std::vector<std::string> words;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {.name = "catalogue",
+         .address = test::kCatalogueAddress,
+         .words = {"catalogue"},
+         .status = 0,
+         .err = "warning: no catalogue entries on \"http://site.test/2010/i2010i134.html\"\n"},
+        {.name = "list of a title",
+         .address = "http://site.test/2010/p0.html",
+         .words = {"match", "Право (Юридичний)", "Історія (Історичний)"},
+         .status = 0,
+         .err = "warning: no list lines on \"http://site.test/2010/p0.html\"\n"},
+        {.name = "list of an address",
+         .address = "http://site.test/2010/p1.html",
+         .words = {"find", "Коваль Іван", "/2010/p0.html", "/2010/p1.html"},
+         .status = 0,
+         .err = "warning: no list lines on \"http://site.test/2010/p1.html\"\n"},
+        {.name = "the warning comes before the failure",
+         .address = test::kCatalogueAddress,
+         .words = {"match", "Право (Юридичний)", "Історія (Історичний)"},
+         .status = 1,
+         .err = "warning: no catalogue entries on \"http://site.test/2010/i2010i134.html\"\n"
+                "No specialty \"Право (Юридичний)\" in the catalogue (\"vrediteli catalogue\" "
+                "lists its 0 titles).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kept = pages.pages[c.address];
+        pages.pages[c.address] = "<html><body>Сторінка без таблиці</body></html>";
+        EXPECT_EQ(Run(c.words), c.status);
+        EXPECT_EQ(err.str(), c.err);
+        pages.pages[c.address] = kept;
+    }
 }
 
 // --- what reaches a terminal ---

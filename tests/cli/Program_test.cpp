@@ -17,6 +17,7 @@
 #include "support/SitePages.h"
 #include "support/Subprocess.h"
 #include "support/TempFolder.h"
+#include "support/TlsTestKit.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -36,7 +37,11 @@ ProcessResult Program(const std::vector<std::string>& words, const fs::path& fol
                       test::StandardOutput output = test::StandardOutput::Collected) {
     std::vector<std::string> arguments = {VR_PROGRAM};
     arguments.insert(arguments.end(), words.begin(), words.end());
-    return test::RunProcess(arguments, folder, kNoDisplay, std::chrono::seconds(60), output);
+    // Nor a proxy of this machine: the runs reach the test's servers directly.
+    std::vector<std::string> unset = kNoDisplay;
+    unset.insert(unset.end(), test::NoProxyEnvironment::Names().begin(),
+                 test::NoProxyEnvironment::Names().end());
+    return test::RunProcess(arguments, folder, unset, std::chrono::seconds(60), output);
 }
 
 Reply Page(const std::string& body) {
@@ -144,24 +149,83 @@ TEST(Program, ExitStatuses) {
     }
 }
 
-TEST(Program, TheSiteRootGivenOnceIsUsedByTheNextRun) {
+// The window remembers the site; the command line reads it and never writes settings, not
+// even after a failed run or with a root of its own.
+TEST(Program, TheCommandLineReadsTheRememberedSiteAndNeverWritesSettings) {
     test::TempFolder folder;
     const char* const kept = std::getenv("XDG_CONFIG_HOME");
     const std::string before = kept != nullptr ? kept : "";
     setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
     ScriptedServer server({Page(Catalogue()), Page(Catalogue())});
-    const ProcessResult first =
-        Program({"--site-root", server.Root(), "catalogue", "--json"}, folder.path());
-    const ProcessResult second = Program({"catalogue", "--json"}, folder.path());
+    const std::string refused = "http://127.0.0.1:" + std::to_string(test::ClosedPort());
+    const fs::path ini = folder.path() / "config" / "vrediteli" / "vrediteli.ini";
+
+    // No settings file: a run with a root of its own makes none.
+    const ProcessResult alone = Program({"--site-root", server.Root(), "catalogue"}, folder.path());
+    const bool madeNone = !fs::exists(folder.path() / "config");
+
+    fs::create_directories(ini.parent_path());
+    const std::string settings =
+        "[General]\nsiteRoot=" + server.Root() + "\ncaFile=\nproxyMode=environment\nproxyUrl=\n";
+    std::ofstream(ini, std::ios::binary) << settings;
+    const ProcessResult remembered = Program({"catalogue", "--json"}, folder.path());
+    const ProcessResult failed = Program({"--site-root", refused, "catalogue"}, folder.path());
+    const ProcessResult misused = Program({"catalogue", "--no-such-option"}, folder.path());
     if (kept != nullptr) {
         setenv("XDG_CONFIG_HOME", before.c_str(), 1);
     } else {
         unsetenv("XDG_CONFIG_HOME");
     }
-    EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(second.out, first.out);
-    EXPECT_TRUE(fs::exists(folder.path() / "config" / "vrediteli" / "vrediteli.ini"));
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_TRUE(madeNone);
+    EXPECT_EQ(remembered.status, 0) << remembered.err;
+    EXPECT_NE(remembered.out.find(server.Root() + "/2010/p0.html"), std::string::npos);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err,
+              "Cannot load page \"" + refused + "/2010/i2010i134.html\": connection refused.\n");
+    EXPECT_EQ(misused.status, 2);
+    EXPECT_EQ(test::ReadFile(ini), settings);
+    EXPECT_EQ(test::Entries(ini.parent_path()), std::vector<std::string>{"vrediteli.ini"});
+}
+
+TEST(Program, AnHttpsSiteWithAnAuthorityOfItsOwn) {
+    test::TempFolder folder;
+    const test::TestCertificates certificates = test::MakeTestCertificates(folder.path());
+    ScriptedServer server({}, Page(Catalogue()));
+    test::TlsFront front(server.Port(), certificates.valid, certificates.key);
+    const ProcessResult trusted = Program({"--site-root", front.Root(), "--ca-file",
+                                           certificates.authority.string(), "catalogue", "--json"},
+                                          folder.path());
+    const ProcessResult untrusted =
+        Program({"catalogue", "--site-root", front.Root()}, folder.path());
+    const ProcessResult missing = Program(
+        {"catalogue", "--site-root", front.Root(), "--ca-file", "missing.pem"}, folder.path());
+    EXPECT_EQ(trusted.status, 0) << trusted.err;
+    EXPECT_NE(trusted.out.find("\"url\": \"" + front.Root() + "/2010/p0.html\""), std::string::npos)
+        << trusted.out;
+    EXPECT_EQ(untrusted.status, 1);
+    EXPECT_EQ(untrusted.err, "Cannot load page \"" + front.Root() +
+                                 "/2010/i2010i134.html\": the site's certificate was issued by "
+                                 "an unknown authority.\n");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Cannot open file \"" + (folder.path() / "missing.pem").string() +
+                               "\". No such file or directory.\n");
+}
+
+TEST(Program, AListPageOfNoLinesNamesAnEncodingNobodyAskedFor) {
+    test::TempFolder folder;
+    std::ofstream(folder.path() / "in1.txt", std::ios::binary)
+        << Utf8ToCp1251("1. Коваль Іван 195\r\n");
+    ScriptedServer server({{Send(Answer("200 OK", std::string("\x1f\x8b\x08\x00\x00\x00", 6),
+                                        {"Content-Encoding: gzip"}))}});
+    const std::string address = server.Root() + "/2010/p0.html";
+    const ProcessResult result =
+        Program({"match", "--file1", "in1.txt", address, "--json"}, folder.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "warning: no list lines on \"" + address +
+                              "\" (the answer carried Content-Encoding: gzip, which the program "
+                              "does not ask for)\n");
+    EXPECT_NE(result.out.find("\"only1\": 1"), std::string::npos) << result.out;
 }
 
 TEST(Program, LostOutputIsExitOneAndSaysSo) {
