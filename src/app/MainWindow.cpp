@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeySequence>
 #include <QScreen>
 #include <QStatusBar>
@@ -71,13 +72,18 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
       report_(reporter ? std::move(reporter) : ErrorReporter(&ShowErrorBox)),
       memos_(session_.Panes().list1, session_.Panes().list2, session_.Panes().both,
              session_.Panes().onlyFirst, session_.Panes().onlySecond) {
+    site_.root = session_.SiteRoot();
     BuildLayout();
     ConnectHandlers();
     session_.SetView(this);
+    UseSite(site_);
 }
 
 TForm1::~TForm1() {
     session_.SetView(nullptr);
+    for (QWidget* target : dropTargets_) {
+        target->removeEventFilter(this);
+    }
     // The panes' views go before the panes they show.
     delete takeCentralWidget();
 }
@@ -128,6 +134,7 @@ void TForm1::BuildMenu() {
     ui_.N21 = command("N21", QStringLiteral("Из файла 2"), QKeySequence(Qt::CTRL | Qt::Key_2));
     ui_.FindMe = command("FindMe", QStringLiteral("Найти себя…"), QKeySequence::Find);
     ui_.N5 = command("N5", QStringLiteral("Все специальности…"), QKeySequence());
+    BuildFileAndSiteMenu();
 }
 
 QWidget* TForm1::BuildClientArea() {
@@ -273,6 +280,7 @@ void TForm1::BuildStatusLine() {
     line->setFixedHeight(2 * line->fontMetrics().lineSpacing() + 2);
     status->addWidget(line, 1);
     ui_.StatusLine = line;
+    BuildSiteAndFolderLabels();
 }
 
 void TForm1::PlaceOnScreen() {
@@ -312,6 +320,7 @@ void TForm1::ConnectHandlers() {
     connect(ui_.ComboBox2, &Selector::changed, this, &TForm1::ComboBox2Change);
     connect(ui_.ComboBox1, &Selector::keyTyped, this, &TForm1::ComboBox1KeyPress);
     connect(ui_.ComboBox2, &Selector::keyTyped, this, &TForm1::ComboBox2KeyPress);
+    ConnectFileAndSiteHandlers();
 }
 
 void TForm1::FormCreate() {
@@ -324,7 +333,16 @@ void TForm1::FormCreate() {
 void TForm1::StartUp() {
     choosers_ = ChooserTable({ui_.ComboBox1, ui_.Label10, ui_.Label11},
                              {ui_.ComboBox2, ui_.Label12, ui_.Label13});
-    Guarded(report_, [this] { session_.StartUp(); });
+    fileListNames_[0].reset();
+    fileListNames_[1].reset();
+    session_.TakeWarnings();
+    Guarded(report_, [this] {
+        session_.StartUp();
+        if (rememberOnLoad_) {
+            RememberSiteInUse();
+        }
+    });
+    ShowWarnings();
     ShowMarks();
 }
 
@@ -362,10 +380,13 @@ void TForm1::Match() {
     resultMarks_.reset();
     Run([this] {
         MatchOutcome outcome =
-            session_.MatchLists(ui_.ComboBox1->Text1251(), ui_.ComboBox2->Text1251());
+            session_.MatchLists(ListName(Side::First), ListName(Side::Second), ResultsBase());
         const MatchFigures figures = session_.FiguresOf(outcome);
         resultMarks_ = ResultMarks(std::move(outcome.zones));
-        ShowStatus(MatchedText(figures, outcome.files.both.parent_path()));
+        const std::filesystem::path folder = outcome.files.both.parent_path();
+        ShowStatus(MatchedText(figures, folder));
+        lastResults_ = QFile::decodeName(folder.c_str());
+        ui_.OpenFolderLink->show();
     });
     ShowMarks();
 }
@@ -376,6 +397,8 @@ void TForm1::N4Click() {
 
 void TForm1::ClearAll() {
     resultMarks_.reset();
+    fileListNames_[0].reset();
+    fileListNames_[1].reset();
     Run([this] {
         session_.ClearPanes();
         ShowStatus("Все пять списков стёрты.");
@@ -392,6 +415,7 @@ void TForm1::N21Click() {
 }
 
 void TForm1::ListFromFile(Side side) {
+    fileListNames_[side == Side::First ? 0 : 1].reset();
     Run([this, side] {
         session_.ListFromFile(side, side == Side::First ? kListFile1 : kListFile2);
     });
@@ -481,6 +505,7 @@ void TForm1::ComboBox2Change() {
 
 void TForm1::ChooserChanged(Side side) {
     resultMarks_.reset();  // the result panes are emptied
+    fileListNames_[side == Side::First ? 0 : 1].reset();
     Run([this, side] { session_.ChooserChanged(side, Box(side)->Text1251()); });
     ShowMarks();
 }
@@ -494,6 +519,9 @@ void TForm1::ComboBox2KeyPress(unsigned char code) {
 }
 
 void TForm1::ChooserKeyPress(Side side, unsigned char code) {
+    if (code == kEnter) {
+        fileListNames_[side == Side::First ? 0 : 1].reset();
+    }
     Run([this, side, code] { session_.ChooserKeyPress(side, code, Box(side)->Text1251()); });
     if (code == kEnter) {
         ShowMarks();

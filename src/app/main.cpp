@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QIcon>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
 #include "app/Translations.h"
+#include "app/WorkingFolder.h"
 #include "cli/ArgumentBytes.h"
 #include "cli/CommandLine.h"
 #include "cli/SiteRootOption.h"
@@ -30,6 +32,7 @@ int main(int argc, char* argv[]) {
     // Taken before Qt sees them: paths keep the bytes the shell gave.
     const QStringList arguments = vr::ArgumentsFromArgv(argc, argv);
     vr::Invocation invocation;
+    vr::SiteSettings site;
     {
         // No GUI object yet: --help, mistakes and the commands need no display.
         QCoreApplication core(argc, argv);
@@ -45,7 +48,17 @@ int main(int argc, char* argv[]) {
         if (invocation.kind == vr::Invocation::Kind::Command) {
             return vr::RunCommand(invocation, std::cout, std::cerr);
         }
+        // The window starts with the site it remembers, unless the command line names one;
+        // --ca-file, --proxy and --no-proxy stand for this run over the remembered ones.
+        site = vr::RememberedSite(*settings);
+        site.root = invocation.siteRoot;
+        const vr::SiteAccess& given = invocation.access;
+        if (invocation.siteRootGiven || !given.caFile.empty() ||
+            given.proxy.mode != vr::ProxyChoice::Mode::FromEnvironment) {
+            site.access = given;
+        }
     }
+    QDir::setCurrent(vr::WindowWorkingFolder(QDir::currentPath(), QDir::homePath()));
 
     vr::GuardedApplication app(argc, argv);
     NameTheProgram();
@@ -57,6 +70,8 @@ int main(int argc, char* argv[]) {
     icon.addFile(QStringLiteral(":/icons/vrediteli-256.png"));
     QApplication::setWindowIcon(icon);
     // Shown first; the catalogue is fetched from the event loop.
-    vr::TForm1 form1(vr::TForm1::ShowFirst{}, invocation.siteRoot);
+    vr::TForm1 form1(vr::TForm1::ShowFirst{}, site.root);
+    // A site named on the command line is remembered once its catalogue has loaded.
+    form1.SetStartSite(site, invocation.siteRootGiven);
     return QApplication::exec();
 }

@@ -92,6 +92,8 @@ class Session {
     std::vector<PageWarning> TakeWarnings();
 
     const std::string& SiteRoot() const { return siteRoot_; }
+    // Another site from the next fetch on; its catalogue comes with the next StartUp.
+    void SetSiteRoot(std::string root) { siteRoot_ = std::move(root); }
     // The catalogue page: the site root followed by its fixed path.
     std::string CatalogueAddress() const;
 
