@@ -319,7 +319,7 @@ TEST_F(SiteAndFilesTest, TheListDialogOpensAFileRemembersItsFolderAndOffersRecen
                                        for (int i = 1; i < dialog.RecentBox->count(); ++i) {
                                            offered.append(dialog.RecentBox->itemText(i));
                                        }
-                                                                  TypeFileName(dialog, second);
+                                       TypeFileName(dialog, second);
                                        chosen = dialog.selectedFiles();
                                        static_cast<QDialog&>(dialog).accept();  // as "Открыть" does
                                    }));
