@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeySequence>
 #include <QScreen>
 #include <QStatusBar>
@@ -71,6 +72,7 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
       report_(reporter ? std::move(reporter) : ErrorReporter(&ShowErrorBox)),
       memos_(session_.Panes().list1, session_.Panes().list2, session_.Panes().both,
              session_.Panes().onlyFirst, session_.Panes().onlySecond) {
+    site_.root = session_.SiteRoot();
     BuildLayout();
     ConnectHandlers();
     session_.SetView(this);
@@ -88,6 +90,7 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
         connect(history_->ChangesOf(side), &QAction::triggered, this,
                 [this, side] { gate_.Pass([this, side] { ShowChanges(side); }); });
     }
+    UseSite(site_);
 }
 
 void TForm1::ShowChanges(Side side) {
@@ -102,6 +105,9 @@ void TForm1::StoredPageShown(const std::string& /*address*/, UtcTime fetched) {
 
 TForm1::~TForm1() {
     session_.SetView(nullptr);
+    for (QWidget* target : dropTargets_) {
+        target->removeEventFilter(this);
+    }
     // The panes' views go before the panes they show.
     delete takeCentralWidget();
 }
@@ -153,6 +159,7 @@ void TForm1::BuildMenu() {
     ui_.FindMe = command("FindMe", QStringLiteral("Найти себя…"), QKeySequence::Find);
     ui_.AllSpecialties =
         command("AllSpecialties", QStringLiteral("Все специальности…"), QKeySequence());
+    BuildFileAndSiteMenu();
 }
 
 QWidget* TForm1::BuildClientArea() {
@@ -298,6 +305,7 @@ void TForm1::BuildStatusLine() {
     line->setFixedHeight(2 * line->fontMetrics().lineSpacing() + 2);
     status->addWidget(line, 1);
     ui_.StatusLine = line;
+    BuildSiteAndFolderLabels();
 }
 
 void TForm1::PlaceOnScreen() {
@@ -337,6 +345,7 @@ void TForm1::ConnectHandlers() {
     connect(ui_.ComboBox2, &Selector::changed, this, &TForm1::ComboBox2Change);
     connect(ui_.ComboBox1, &Selector::keyTyped, this, &TForm1::ComboBox1KeyPress);
     connect(ui_.ComboBox2, &Selector::keyTyped, this, &TForm1::ComboBox2KeyPress);
+    ConnectFileAndSiteHandlers();
 }
 
 void TForm1::FormCreate() {
@@ -349,7 +358,16 @@ void TForm1::FormCreate() {
 void TForm1::StartUp() {
     choosers_ = ChooserTable({ui_.ComboBox1, ui_.Label10, ui_.Label11},
                              {ui_.ComboBox2, ui_.Label12, ui_.Label13});
-    Guarded(report_, [this] { session_.StartUp(); });
+    fileListNames_[0].reset();
+    fileListNames_[1].reset();
+    session_.TakeWarnings();
+    Guarded(report_, [this] {
+        session_.StartUp();
+        if (rememberOnLoad_) {
+            RememberSiteInUse();
+        }
+    });
+    ShowWarnings();
     ShowMarks();
 }
 
@@ -395,10 +413,13 @@ void TForm1::Match() {
     resultMarks_.reset();
     Run([this] {
         MatchOutcome outcome =
-            session_.MatchLists(ui_.ComboBox1->Text1251(), ui_.ComboBox2->Text1251());
+            session_.MatchLists(ListName(Side::First), ListName(Side::Second), ResultsBase());
         const MatchFigures figures = session_.FiguresOf(outcome);
         resultMarks_ = ResultMarks(std::move(outcome.zones));
-        ShowStatus(MatchedText(figures, outcome.files.both.parent_path()));
+        const std::filesystem::path folder = outcome.files.both.parent_path();
+        ShowStatus(MatchedText(figures, folder));
+        lastResults_ = QFile::decodeName(folder.c_str());
+        ui_.OpenFolderLink->show();
     });
     ShowMarks();
 }
@@ -409,6 +430,8 @@ void TForm1::N4Click() {
 
 void TForm1::ClearAll() {
     resultMarks_.reset();
+    fileListNames_[0].reset();
+    fileListNames_[1].reset();
     Run([this] {
         session_.ClearPanes();
         ShowStatus("Все пять списков стёрты.");
@@ -425,6 +448,7 @@ void TForm1::N21Click() {
 }
 
 void TForm1::ListFromFile(Side side) {
+    fileListNames_[side == Side::First ? 0 : 1].reset();
     Run([this, side] {
         session_.ListFromFile(side, side == Side::First ? kListFile1 : kListFile2);
     });
@@ -514,6 +538,7 @@ void TForm1::ComboBox2Change() {
 
 void TForm1::ChooserChanged(Side side) {
     resultMarks_.reset();  // the result panes are emptied
+    fileListNames_[side == Side::First ? 0 : 1].reset();
     Run([this, side] { session_.ChooserChanged(side, Box(side)->Text1251()); });
     ShowMarks();
 }
@@ -527,6 +552,9 @@ void TForm1::ComboBox2KeyPress(unsigned char code) {
 }
 
 void TForm1::ChooserKeyPress(Side side, unsigned char code) {
+    if (code == kEnter) {
+        fileListNames_[side == Side::First ? 0 : 1].reset();
+    }
     Run([this, side, code] { session_.ChooserKeyPress(side, code, Box(side)->Text1251()); });
     if (code == kEnter) {
         ShowMarks();

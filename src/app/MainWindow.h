@@ -6,9 +6,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +21,7 @@
 #include "app/Choosers.h"
 #include "app/CommandGate.h"
 #include "app/ErrorReporter.h"
+#include "app/FileDialogs.h"
 #include "app/FindBar.h"
 #include "app/OverlapWindow.h"
 #include "app/OverrideCursor.h"
@@ -27,8 +32,12 @@
 #include "session/Session.h"
 #include "site/Catalogue.h"
 #include "site/PageSource.h"
+#include "site/SiteAccess.h"
 
 namespace vr {
+
+// Opens a folder for the user (the desktop's file manager); false when nothing could.
+using FolderOpener = std::function<bool(const QString& folder)>;
 
 class TForm1 : public QMainWindow, private SessionView {
     Q_OBJECT
@@ -53,6 +62,16 @@ class TForm1 : public QMainWindow, private SessionView {
     const TSource& Sources() const { return session_.Sources(); }
     std::int32_t SourceCount() const { return session_.SourceCount(); }
     const std::string& SiteRoot() const { return session_.SiteRoot(); }
+    // The site in use and how it is reached.
+    const SiteSettings& Site() const { return site_; }
+    // Before FormCreate runs (the ShowFirst way): the site to start with, and whether to
+    // remember it once its catalogue has loaded (a --site-root of the command line).
+    void SetStartSite(SiteSettings site, bool rememberOnLoad);
+    // Where "Результаты поиска" is made; empty: the working folder.
+    const QString& ResultsFolder() const { return resultsFolder_; }
+    // How the status line's "Открыть папку" opens the results folder (default: the desktop's
+    // way, QDesktopServices).
+    void SetFolderOpener(FolderOpener opener) { folderOpener_ = std::move(opener); }
 
     // Controls, named as the program names them. The window made them and keeps them; the
     // accessors hand them out for reading and driving, never for replacing.
@@ -92,6 +111,14 @@ class TForm1 : public QMainWindow, private SessionView {
     void UseHistory(const std::optional<std::filesystem::path>& file) { history_->Use(file); }
     // Made by the first "Все специальности…"; none before.
     OverlapWindow* Overlap() const { return ui_.Overlap; }
+    // "Файлы и сайт": the drop-down of the file and site commands below.
+    QMenu* FilesAndSite() const { return ui_.FilesAndSite; }
+    QAction* OpenList1() const { return ui_.OpenList1; }  // "Открыть список 1…" (Ctrl+O)
+    QAction* OpenList2() const { return ui_.OpenList2; }  // "Открыть список 2…" (Ctrl+Shift+O)
+    QAction* SiteCommand() const { return ui_.SiteCommand; }  // "Сайт…"
+    QAction* ResultsCommand() const { return ui_.ResultsCommand; }  // "Папка результатов…"
+    QLabel* SiteLabel() const { return ui_.SiteLabel; }  // the site in use, in the status bar
+    QLabel* OpenFolderLink() const { return ui_.OpenFolderLink; }  // shown after a match
 
   public slots:
     // The handlers. Each passes gate_ first: none starts while another command or a page
@@ -106,6 +133,22 @@ class TForm1 : public QMainWindow, private SessionView {
     void ComboBox2Change();
     void ComboBox1KeyPress(unsigned char code);
     void ComboBox2KeyPress(unsigned char code);
+    // The file and site commands; each asks in its dialog, then runs as below.
+    void OpenList1Click();
+    void OpenList2Click();
+    void SiteClick();
+    void ResultsClick();
+    // The site chosen in "Сайт…": checked first (SiteProblem) without any fetch; its
+    // catalogue is loaded at once and, only when it loaded, the site is remembered and put at
+    // the top of the recent sites. A site that fails leaves the earlier one in use.
+    void ChooseSite(const SiteSettings& site);
+    // A list from a text file into pane 1 or 2, as "Из файла 1" loads it; the results of a
+    // match with it are named after the file.
+    void OpenListFile(Side side, const QString& file);
+    // Where "Результаты поиска" goes from now on (remembered).
+    void ChooseResultsFolder(const QString& folder);
+    // Opens the folder of the last match's result files.
+    void OpenResultsFolder();
 
   private:
     struct Unstarted {};
@@ -143,6 +186,13 @@ class TForm1 : public QMainWindow, private SessionView {
         QLabel* StatusLine = nullptr;   // what the last command did, under the client area
         FindBar* FindMeBar = nullptr;   // the find bar, under the client area
         OverlapWindow* Overlap = nullptr;
+        QMenu* FilesAndSite = nullptr;
+        QAction* OpenList1 = nullptr;
+        QAction* OpenList2 = nullptr;
+        QAction* SiteCommand = nullptr;
+        QAction* ResultsCommand = nullptr;
+        QLabel* SiteLabel = nullptr;
+        QLabel* OpenFolderLink = nullptr;
     };
 
     // The layout, in the order it is built.
@@ -159,16 +209,25 @@ class TForm1 : public QMainWindow, private SessionView {
     void BuildStatusLine();
     void PlaceOnScreen();
     void ConnectHandlers();
+    // The file and site commands, together after the others.
+    void BuildFileAndSiteMenu();
+    void BuildSiteAndFolderLabels();
+    void ConnectFileAndSiteHandlers();
+    // Files dropped on pane 1 or 2.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs one step of a command under the busy cursor; a failure is reported and goes no
-    // further. The status line is emptied first: only what this command does is said there.
-    // Every command comes in through gate_ first.
+    // further. The status line is emptied first: only what this command does is said there,
+    // with the warnings of the pages it loaded. Every command comes in through gate_ first.
     template <class Step>
     void Run(Step&& step) {
         ShowStatus(std::string());
+        ui_.OpenFolderLink->hide();
+        session_.TakeWarnings();  // those of a run that said nothing, such as the map's
         Guarded(report_, [&] {
             OverrideCursor busy(Qt::WaitCursor);
             step();
         });
+        ShowWarnings();
     }
     // The commands' bodies, behind the gate already.
     void StartUp();
@@ -178,6 +237,21 @@ class TForm1 : public QMainWindow, private SessionView {
     void ChooserChanged(Side side);
     void ChooserKeyPress(Side side, unsigned char code);
     void ShowStatus(const std::string& utf8);
+    // The warnings of the pages just loaded, on the status line under what it says.
+    void ShowWarnings();
+    // The site for the fetches that follow; its name in the status bar.
+    void UseSite(const SiteSettings& site);
+    // After a catalogue loaded: remembers the site and puts it first among the recent ones.
+    void RememberSiteInUse();
+    // What the result files of a match are named after, for the row's list.
+    std::string ListName(Side side) const;
+    // Where "Результаты поиска" is made for a match; throws when the chosen folder is gone.
+    std::filesystem::path ResultsBase() const;
+    // The bodies of the file and site commands, behind the gate already.
+    void LoadSite(const SiteSettings& site);
+    void AskListFile(Side side);
+    void LoadListFile(Side side, const QString& file);
+    void SetResultsFolder(const QString& folder);
     Selector* Box(Side side) const { return side == Side::First ? ui_.ComboBox1 : ui_.ComboBox2; }
     // Gives every pane the marks that fit what it holds now and searches the find bar's name
     // again.
@@ -210,6 +284,14 @@ class TForm1 : public QMainWindow, private SessionView {
     PaneTable memos_;
     ChooserTable choosers_;
     std::optional<std::array<PaneMarks, 3>> resultMarks_;  // of the match panes 3-5 hold
+    SiteSettings site_;
+    bool rememberOnLoad_ = false;  // the site is remembered once its catalogue has loaded
+    // A list from "Открыть список": the file's name, which names the results (Windows-1251).
+    std::optional<std::string> fileListNames_[2];
+    QString resultsFolder_;  // empty: the working folder
+    QString lastResults_;    // the folder of the last match's files
+    FolderOpener folderOpener_;
+    QWidget* dropTargets_[2] = {};  // the viewports of panes 1 and 2, which take files
 };
 
 }  // namespace vr

@@ -33,6 +33,9 @@ class PageFetcher {
     // The page at `address` (Windows-1251), as HttpClient::FetchPage gives it.
     std::string Fetch(const std::string& address);
 
+    // How the fetches that follow reach the site (HttpClient::SetAccess).
+    void SetAccess(SiteAccess access) { client_.SetAccess(std::move(access)); }
+
     // An extra first line of the progress window of the fetches that follow; empty: none.
     void SetHeading(const QString& heading) { heading_ = heading; }
 

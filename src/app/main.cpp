@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QIcon>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
 #include "app/Translations.h"
+#include "app/WorkingFolder.h"
 #include "cli/ArgumentBytes.h"
 #include "cli/CommandLine.h"
 #include "cli/HistorySetting.h"
@@ -33,6 +35,7 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = vr::ArgumentsFromArgv(argc, argv);
     vr::Invocation invocation;
     std::optional<std::filesystem::path> historyFile;
+    vr::SiteSettings site;
     {
         // No GUI object yet: --help, mistakes and the commands need no display.
         QCoreApplication core(argc, argv);
@@ -50,7 +53,17 @@ int main(int argc, char* argv[]) {
             return vr::RunCommand(invocation, std::cout, std::cerr);
         }
         historyFile = vr::HistoryFileSetting(*settings);
+        // The window starts with the site it remembers, unless the command line names one;
+        // --ca-file, --proxy and --no-proxy stand for this run over the remembered ones.
+        site = vr::RememberedSite(*settings);
+        site.root = invocation.siteRoot;
+        const vr::SiteAccess& given = invocation.access;
+        if (invocation.siteRootGiven || !given.caFile.empty() ||
+            given.proxy.mode != vr::ProxyChoice::Mode::FromEnvironment) {
+            site.access = given;
+        }
     }
+    QDir::setCurrent(vr::WindowWorkingFolder(QDir::currentPath(), QDir::homePath()));
 
     vr::GuardedApplication app(argc, argv);
     NameTheProgram();
@@ -62,7 +75,9 @@ int main(int argc, char* argv[]) {
     icon.addFile(QStringLiteral(":/icons/vrediteli-256.png"));
     QApplication::setWindowIcon(icon);
     // Shown first; the catalogue is fetched from the event loop.
-    vr::TForm1 form1(vr::TForm1::ShowFirst{}, invocation.siteRoot);
+    vr::TForm1 form1(vr::TForm1::ShowFirst{}, site.root);
     form1.UseHistory(historyFile);  // before the catalogue, which comes from the event loop
+    // A site named on the command line is remembered once its catalogue has loaded.
+    form1.SetStartSite(site, invocation.siteRootGiven);
     return QApplication::exec();
 }

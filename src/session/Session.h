@@ -102,6 +102,8 @@ class Session {
     void SetStoredPageChoice(StoredPageChoice choice) { storedChoice_ = std::move(choice); }
 
     const std::string& SiteRoot() const { return siteRoot_; }
+    // Another site from the next fetch on; its catalogue comes with the next StartUp.
+    void SetSiteRoot(std::string root) { siteRoot_ = std::move(root); }
     // The catalogue page: the site root followed by its fixed path.
     std::string CatalogueAddress() const;
 

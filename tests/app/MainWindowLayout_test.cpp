@@ -193,14 +193,42 @@ TEST_F(LayoutTest, MenuBarHoldsItsCommandsInOrder) {
          .name = "AllSpecialties",
          .caption = QStringLiteral("Все специальности…")},
     };
-    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
-    for (qsizetype i = 0; i < actions.size(); ++i) {
+    // The six commands, then the drop-down of the file and site commands.
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)) + 1);
+    for (qsizetype i = 0; i < static_cast<qsizetype>(std::size(expected)); ++i) {
         EXPECT_EQ(actions[i], expected[i].action);
         EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(expected[i].name));
         EXPECT_EQ(actions[i]->text(), expected[i].caption);
         EXPECT_TRUE(actions[i]->isEnabled());
         EXPECT_EQ(actions[i]->menu(), nullptr);  // a command, not a submenu
     }
+    QMenu* files = window->FilesAndSite();
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(actions.back(), files->menuAction());
+    EXPECT_EQ(actions.back()->text(), QStringLiteral("&Файлы и сайт"));
+    const Command inFiles[] = {
+        {.action = window->OpenList1(),
+         .name = "OpenList1",
+         .caption = QStringLiteral("Открыть список 1…")},
+        {.action = window->OpenList2(),
+         .name = "OpenList2",
+         .caption = QStringLiteral("Открыть список 2…")},
+        {.action = window->SiteCommand(),
+         .name = "SiteCommand",
+         .caption = QStringLiteral("Сайт…")},
+        {.action = window->ResultsCommand(),
+         .name = "ResultsCommand",
+         .caption = QStringLiteral("Папка результатов…")},
+    };
+    const QList<QAction*> fileActions = files->actions();
+    ASSERT_EQ(fileActions.size(), static_cast<qsizetype>(std::size(inFiles)));
+    for (qsizetype i = 0; i < fileActions.size(); ++i) {
+        EXPECT_EQ(fileActions[i], inFiles[i].action);
+        EXPECT_EQ(fileActions[i]->objectName(), QString::fromLatin1(inFiles[i].name));
+        EXPECT_EQ(fileActions[i]->text(), inFiles[i].caption);
+    }
+    EXPECT_EQ(window->OpenList1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(window->OpenList2()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
 }
 
 TEST_F(LayoutTest, AWindowLargerThanTheScreenStartsAtTheTopLeftOfItsFreeArea) {

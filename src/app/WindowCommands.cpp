@@ -1,0 +1,331 @@
+// The window's file and site commands: "Открыть список 1…"/"Открыть список 2…" and files
+// dropped on the list panes, "Сайт…", "Папка результатов…" and the status line's offer to
+// open the results folder. Their settings live in the program's settings file beside the
+// remembered site the command line reads.
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+#include <stdexcept>
+
+#include "app/MainWindow.h"
+#include "app/RecentList.h"
+#include "app/SiteDialog.h"
+#include "cli/SiteRootOption.h"
+#include "session/RussianPlural.h"
+#include "site/HttpAddress.h"
+#include "text/Cp1251.h"
+
+namespace vr {
+
+namespace {
+
+constexpr int kRecentSites = 10;
+constexpr int kRecentFiles = 5;
+const QString kRecentSitesKey = QStringLiteral("recentSiteRoots");
+const QString kRecentFilesKey = QStringLiteral("recentListFiles");
+const QString kListFolderKey = QStringLiteral("listFolder");
+const QString kResultsFolderKey = QStringLiteral("resultsFolder");
+
+std::string Quoted(const QString& path) {
+    return "\"" + path.toStdString() + "\"";
+}
+
+// What names the result files of a list from a file, as the command line names a --file1
+// list: the file's name without its folder; a name that is no UTF-8 is taken to be in the
+// program's own code page already.
+std::string FileListName(const QString& file) {
+    const std::string name = LocalPath(file).filename().native();
+    return IsValidUtf8(name) ? Utf8ToCp1251(name) : name;
+}
+
+// The one local file a drag carries; empty for anything else.
+QString DraggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile()) {
+        return QString();
+    }
+    return data->urls().front().toLocalFile();
+}
+
+bool OpenWithDesktop(const QString& folder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+}  // namespace
+
+void TForm1::BuildFileAndSiteMenu() {
+    // One drop-down after the commands: the bar keeps to one row of commands with their
+    // shortcuts beside them.
+    QMenu* menu = ui_.MainMenu1->addMenu(QStringLiteral("&Файлы и сайт"));
+    menu->setObjectName(QStringLiteral("FilesAndSite"));
+    menu->menuAction()->setObjectName(QStringLiteral("FilesAndSiteMenu"));
+    ui_.FilesAndSite = menu;
+    const auto command = [menu](const char* name, const QString& caption, QKeySequence keys) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        return action;
+    };
+    ui_.OpenList1 = command("OpenList1", QStringLiteral("Открыть список 1…"),
+                            QKeySequence(Qt::CTRL | Qt::Key_O));
+    ui_.OpenList2 = command("OpenList2", QStringLiteral("Открыть список 2…"),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    ui_.SiteCommand = command("SiteCommand", QStringLiteral("Сайт…"), QKeySequence());
+    ui_.ResultsCommand =
+        command("ResultsCommand", QStringLiteral("Папка результатов…"), QKeySequence());
+}
+
+void TForm1::BuildSiteAndFolderLabels() {
+    QStatusBar* status = statusBar();
+    auto* link = new QLabel(status);
+    link->setObjectName(QStringLiteral("OpenFolderLink"));
+    link->setTextFormat(Qt::RichText);
+    link->setText(QStringLiteral("<a href=\"open\">Открыть папку</a>"));
+    link->setAccessibleName(QStringLiteral("Открыть папку результатов"));
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    link->hide();
+    status->addPermanentWidget(link);
+    ui_.OpenFolderLink = link;
+    auto* site = new QLabel(status);
+    site->setObjectName(QStringLiteral("SiteLabel"));
+    site->setTextFormat(Qt::PlainText);
+    status->addPermanentWidget(site);
+    ui_.SiteLabel = site;
+    // A results folder that has gone since is said when a match would use it.
+    resultsFolder_ = OpenProgramSettings()->value(kResultsFolderKey).toString();
+    folderOpener_ = &OpenWithDesktop;
+}
+
+void TForm1::ConnectFileAndSiteHandlers() {
+    connect(ui_.OpenList1, &QAction::triggered, this, &TForm1::OpenList1Click);
+    connect(ui_.OpenList2, &QAction::triggered, this, &TForm1::OpenList2Click);
+    connect(ui_.SiteCommand, &QAction::triggered, this, &TForm1::SiteClick);
+    connect(ui_.ResultsCommand, &QAction::triggered, this, &TForm1::ResultsClick);
+    connect(ui_.OpenFolderLink, &QLabel::linkActivated, this, &TForm1::OpenResultsFolder);
+    dropTargets_[0] = ui_.Memo1->viewport();
+    dropTargets_[1] = ui_.Memo2->viewport();
+    for (QWidget* target : dropTargets_) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
+}
+
+void TForm1::SetStartSite(SiteSettings site, bool rememberOnLoad) {
+    UseSite(site);
+    rememberOnLoad_ = rememberOnLoad;
+}
+
+void TForm1::UseSite(const SiteSettings& site) {
+    site_ = site;
+    session_.SetSiteRoot(site.root);
+    if (fetcher_) {
+        fetcher_->SetAccess(site.access);
+    }
+    ui_.SiteLabel->setText(QStringLiteral("Сайт: ") + QString::fromStdString(site.root));
+}
+
+void TForm1::RememberSiteInUse() {
+    rememberOnLoad_ = false;
+    const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+    if (!RememberSite(site_, *settings)) {
+        throw std::runtime_error("Cannot write the settings file " + Quoted(settings->fileName()) +
+                                 ".");
+    }
+    PushRecentEntry(*settings, kRecentSitesKey, QString::fromStdString(site_.root), kRecentSites);
+}
+
+void TForm1::SiteClick() {
+    gate_.Pass([this] {
+        const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+        SiteDialog dialog(RecentEntries(*settings, kRecentSitesKey, kRecentSites), site_, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        StoreRecentEntries(*settings, kRecentSitesKey, dialog.RecentRoots(), kRecentSites);
+        LoadSite(dialog.Chosen());
+    });
+}
+
+void TForm1::ChooseSite(const SiteSettings& site) {
+    gate_.Pass([this, &site] { LoadSite(site); });
+}
+
+void TForm1::LoadSite(const SiteSettings& site) {
+    resultMarks_.reset();
+    fileListNames_[0].reset();
+    fileListNames_[1].reset();
+    Run([this, &site] {
+        // Checked before anything is fetched: a root that is no site never reaches the client.
+        if (const std::optional<std::string> problem = SiteProblem(site)) {
+            throw std::invalid_argument(*problem);
+        }
+        SiteSettings chosen = site;
+        chosen.root = *SiteRootOf(site.root);
+        const SiteSettings previous = site_;
+        UseSite(chosen);
+        try {
+            session_.StartUp();
+        } catch (...) {
+            UseSite(previous);  // the catalogue in the selectors is still the earlier site's
+            throw;
+        }
+        RememberSiteInUse();
+        ShowStatus("Сайт " + chosen.root + ": " +
+                   CountWithNoun(session_.Entries().size(), "специальность", "специальности",
+                                 "специальностей") +
+                   ".");
+    });
+    ShowMarks();
+}
+
+void TForm1::OpenList1Click() {
+    gate_.Pass([this] { AskListFile(Side::First); });
+}
+
+void TForm1::OpenList2Click() {
+    gate_.Pass([this] { AskListFile(Side::Second); });
+}
+
+void TForm1::AskListFile(Side side) {
+    const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+    QString folder = settings->value(kListFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QDir::currentPath();
+    }
+    ListFileDialog dialog(side == Side::First ? 1 : 2, folder,
+                          RecentEntries(*settings, kRecentFilesKey, kRecentFiles), this);
+    const QString file = dialog.exec() == QDialog::Accepted ? dialog.ChosenFile() : QString();
+    if (file.isEmpty()) {
+        return;
+    }
+    settings->setValue(kListFolderKey, QFileInfo(file).absolutePath());
+    settings->sync();
+    LoadListFile(side, file);
+}
+
+void TForm1::OpenListFile(Side side, const QString& file) {
+    gate_.Pass([this, side, &file] { LoadListFile(side, file); });
+}
+
+void TForm1::LoadListFile(Side side, const QString& file) {
+    const std::size_t row = side == Side::First ? 0 : 1;
+    fileListNames_[row].reset();
+    bool loaded = false;
+    Run([this, side, &file, &loaded] {
+        session_.ListFromFile(side, LocalPath(file));
+        loaded = true;
+    });
+    if (loaded) {
+        fileListNames_[row] = FileListName(file);
+        const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+        PushRecentEntry(*settings, kRecentFilesKey, QFileInfo(file).absoluteFilePath(),
+                        kRecentFiles);
+    }
+    ShowMarks();
+}
+
+std::string TForm1::ListName(Side side) const {
+    const std::optional<std::string>& name = fileListNames_[side == Side::First ? 0 : 1];
+    return name ? *name : Box(side)->Text1251();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const bool list1 = watched == dropTargets_[0];
+    if (!list1 && watched != dropTargets_[1]) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!DraggedFile(drag->mimeData()).isEmpty() && !gate_.Busy()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        drag->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString file = DraggedFile(drop->mimeData());
+        if (file.isEmpty()) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        OpenListFile(list1 ? Side::First : Side::Second, file);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::ResultsClick() {
+    gate_.Pass([this] {
+        ResultsFolderDialog dialog(resultsFolder_.isEmpty() ? QDir::currentPath() : resultsFolder_,
+                                   this);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return;
+        }
+        SetResultsFolder(dialog.selectedFiles().front());
+    });
+}
+
+void TForm1::ChooseResultsFolder(const QString& folder) {
+    gate_.Pass([this, &folder] { SetResultsFolder(folder); });
+}
+
+void TForm1::SetResultsFolder(const QString& folder) {
+    Run([this, &folder] {
+        if (!QFileInfo(folder).isDir()) {
+            throw std::invalid_argument("The folder " + Quoted(folder) + " does not exist");
+        }
+        resultsFolder_ = QFileInfo(folder).absoluteFilePath();
+        const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+        settings->setValue(kResultsFolderKey, resultsFolder_);
+        settings->sync();
+        ShowStatus(
+            "Файлы результатов — в папке " +
+            QDir(resultsFolder_).filePath(QStringLiteral("Результаты поиска")).toStdString() + ".");
+    });
+}
+
+std::filesystem::path TForm1::ResultsBase() const {
+    if (!resultsFolder_.isEmpty() && !QFileInfo(resultsFolder_).isDir()) {
+        throw std::invalid_argument("The results folder " + Quoted(resultsFolder_) +
+                                    " does not exist; choose another with «Папка результатов…»");
+    }
+    return LocalPath(resultsFolder_);
+}
+
+void TForm1::OpenResultsFolder() {
+    gate_.Pass([this] {
+        if (lastResults_.isEmpty()) {
+            return;
+        }
+        Guarded(report_, [this] {
+            if (!folderOpener_(lastResults_)) {
+                throw std::runtime_error("Cannot open the folder " + Quoted(lastResults_) + ".");
+            }
+        });
+    });
+}
+
+void TForm1::ShowWarnings() {
+    QString text = ui_.StatusLine->text();
+    for (const PageWarning& warning : session_.TakeWarnings()) {
+        if (!text.isEmpty()) {
+            text += QLatin1Char('\n');
+        }
+        text += QStringLiteral("Warning: ") + QString::fromStdString(WarningText(warning)) +
+                QLatin1Char('.');
+    }
+    ui_.StatusLine->setText(text);
+}
+
+}  // namespace vr
