@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "match/KeyAutomaton.h"
 #include "match/PlainSearch.h"
@@ -86,6 +87,40 @@ void ScanTiny(std::string_view text, const std::vector<std::string_view>& keys,
     }
 }
 
+// The keys the scans gave up on, through automata of at most `maxCells` cells: all at once when
+// they fit, else cut in halves, each half an automaton and a scan of its own. A few scans of the
+// text cost less than sorting its suffixes; past kMaxScans the keys not yet served are returned
+// for the suffix array.
+std::vector<std::uint32_t> AutomatonInBatches(std::string_view text,
+                                              const std::vector<std::string_view>& keys,
+                                              const std::vector<std::uint32_t>& which,
+                                              std::size_t maxCells,
+                                              std::vector<std::size_t>& found) {
+    constexpr std::size_t kMaxScans = 8;
+    std::vector<std::uint32_t> left;
+    std::vector<std::pair<std::size_t, std::size_t>> pending{{0, which.size()}};
+    std::size_t scans = 0;
+    while (!pending.empty()) {
+        const auto [begin, end] = pending.back();
+        pending.pop_back();
+        const std::vector<std::uint32_t> batch(which.begin() + static_cast<std::ptrdiff_t>(begin),
+                                               which.begin() + static_cast<std::ptrdiff_t>(end));
+        if (AutomatonFirstOccurrences(text, keys, batch, maxCells, found)) {
+            ++scans;
+            continue;
+        }
+        // Every range still waiting takes a scan at least.
+        if (end - begin < 2 || scans + pending.size() + 2 > kMaxScans) {
+            left.insert(left.end(), batch.begin(), batch.end());
+            continue;
+        }
+        const std::size_t middle = begin + (end - begin) / 2;
+        pending.push_back({middle, end});
+        pending.push_back({begin, middle});
+    }
+    return left;
+}
+
 }  // namespace
 
 std::vector<std::size_t> IndexedFirstOccurrences(std::string_view text,
@@ -132,9 +167,8 @@ std::vector<std::size_t> IndexedFirstOccurrences(std::string_view text,
     ScanWidth<4>(text, keys, narrow, narrowBytes, tuning, seed + 2, found, rest, copies);
     ScanTiny(text, keys, tiny, found);
 
-    if (rest.size() > tuning.maxPlainKeys && tuning.maxAutomatonCells > 0 &&
-        AutomatonFirstOccurrences(text, keys, rest, tuning.maxAutomatonCells, found))
-        rest.clear();
+    if (rest.size() > tuning.maxPlainKeys && tuning.maxAutomatonCells > 0)
+        rest = AutomatonInBatches(text, keys, rest, tuning.maxAutomatonCells, found);
     if (!rest.empty()) {
         if (rest.size() <= tuning.maxPlainKeys || text.size() > SuffixIndex::kMaxTextSize) {
             std::vector<std::string_view> some;
