@@ -316,7 +316,7 @@ void BM_WindowFromFile1(benchmark::State& state) {
     const ListFolder folder(static_cast<std::size_t>(state.range(0)));
     auto window = ShownWindow();
     for (auto _ : state) {
-        window->N11->trigger();
+        window->N11()->trigger();
         Settle();
     }
     state.counters["peak_rss_MiB"] = PeakRssMiB();
@@ -338,11 +338,11 @@ BENCHMARK(BM_FileScanAlone)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillise
 void BM_WindowMatch(benchmark::State& state) {
     const ListFolder folder(static_cast<std::size_t>(state.range(0)));
     auto window = ShownWindow();
-    window->N11->trigger();
-    window->N21->trigger();
+    window->N11()->trigger();
+    window->N21()->trigger();
     Settle();
     for (auto _ : state) {
-        window->N1->trigger();
+        window->N1()->trigger();
         Settle();
     }
     state.counters["both_lines"] = static_cast<double>(window->Memos()[3].LineCount());
@@ -355,11 +355,11 @@ BENCHMARK(BM_WindowMatch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMilliseco
 void BM_WindowFindMe(benchmark::State& state) {
     const ListFolder folder(static_cast<std::size_t>(state.range(0)));
     auto window = ShownWindow();
-    window->N11->trigger();
-    window->N21->trigger();
-    window->N1->trigger();
+    window->N11()->trigger();
+    window->N21()->trigger();
+    window->N1()->trigger();
     Settle();
-    window->FindMe->trigger();
+    window->FindMe()->trigger();
     const std::size_t middle = window->Memos()[1].LineCount() / 2;
     // The name of a line in the middle of list 1, and of the one after it, in turn.
     const auto nameOf = [&](std::size_t line) {
@@ -369,11 +369,11 @@ void BM_WindowFindMe(benchmark::State& state) {
     const QString names[] = {nameOf(middle), nameOf(middle + 1)};
     int turn = 0;
     for (auto _ : state) {
-        window->FindMeBar->Field()->setText(names[turn]);
+        window->FindMeBar()->Field()->setText(names[turn]);
         turn = 1 - turn;
         Settle();
     }
-    state.counters["found_in_list1"] = static_cast<double>(window->Memo1->Found().size());
+    state.counters["found_in_list1"] = static_cast<double>(window->Memo1()->Found().size());
 }
 BENCHMARK(BM_WindowFindMe)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -406,7 +406,7 @@ void BM_WindowLargeFile(benchmark::State& state) {
     const double before = PeakRssMiB();
     auto window = ShownWindow();
     for (auto _ : state) {
-        window->N11->trigger();
+        window->N11()->trigger();
         Settle();
     }
     state.counters["file_MiB"] = fileMiB;

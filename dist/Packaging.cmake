@@ -27,8 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libpsl only recommends the system's public-suffix list; the cookie rules want its current
-# copy rather than the one frozen into the library.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS publicsuffix)
+# copy rather than the one frozen into the library. libcurl only recommends the certificate
+# authorities, without which no https site can be checked.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "publicsuffix, ca-certificates")
 # Qt's own texts (buttons, context menus) in the window's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 

@@ -5,12 +5,13 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libcurl4-openssl-dev
-    libdivsufsort-dev libpsl-dev publicsuffix libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core python3 help2man qt6-translations-l10n)
+    qt6-base-private-dev libdivsufsort-dev libpsl-dev publicsuffix libsqlite3-dev libssl-dev
+    libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core python3
+    qt6-translations-l10n ca-certificates)
 # The last line: checking what `cmake --install` and `cpack -G DEB` make.
 TEST_PACKAGES=(xvfb xauth dbus at-spi2-core python3-pyatspi xdotool x11-apps imagemagick
     clang-format
-    desktop-file-utils appstream dpkg-dev file lintian)
+    desktop-file-utils appstream dpkg-dev file lintian zsh fish)
 
 # Installs whichever of the given packages are missing; as root with apt-get, otherwise it
 # prints the one command to run and stops.

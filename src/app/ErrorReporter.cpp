@@ -5,11 +5,13 @@
 #include <QMessageBox>
 
 #include "session/FailureText.h"
+#include "text/TerminalText.h"
 
 namespace vr {
 
 QString ErrorText(const char* message) {
-    return QString::fromStdString(FailureText(message));
+    // A site's reason phrase or address may carry control characters: shown as U+FFFD.
+    return QString::fromStdString(PrintableText(FailureText(message)));
 }
 
 QString ErrorCaption() {

@@ -17,7 +17,10 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FetchDialog"));
     setWindowTitle(QStringLiteral("Загрузка страницы"));
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: an InputGate keeps input from the other windows while it is up. A modal
+    // window would make the toolkit drop the window manager's close of the window below it,
+    // and that close must cancel and close.
+    setWindowModality(Qt::NonModal);
 
     auto* layout = new QVBoxLayout(this);
     Heading = new QLabel(heading, this);
@@ -44,6 +47,16 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
     Bytes = new QLabel(this);
     Bytes->setObjectName(QStringLiteral("FetchBytes"));
     layout->addWidget(Bytes);
+    for (QWidget* pageLine : {static_cast<QWidget*>(caption), static_cast<QWidget*>(Address),
+                              static_cast<QWidget*>(Attempt), static_cast<QWidget*>(Bytes)}) {
+        pageLine->setVisible(!address.isEmpty());
+    }
+
+    Steps = new QProgressBar(this);
+    Steps->setObjectName(QStringLiteral("FetchSteps"));
+    Steps->setMinimumWidth(kAddressWidth);
+    Steps->hide();
+    layout->addWidget(Steps);
 
     CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
     CancelButton->setObjectName(QStringLiteral("FetchCancel"));
@@ -60,6 +73,14 @@ void FetchDialog::ShowProgress(int attempt, int maxAttempts, std::size_t bytes) 
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     Bytes->setText(
         QStringLiteral("Получено байт: %1").arg(russian.toString(static_cast<qulonglong>(bytes))));
+}
+
+void FetchDialog::ShowStep(int done, int count, const QString& heading) {
+    Heading->setText(heading);
+    Heading->setVisible(!heading.isEmpty());
+    Steps->setMaximum(count);
+    Steps->setValue(done);
+    Steps->show();
 }
 
 void FetchDialog::reject() {

@@ -1,9 +1,11 @@
 #pragma once
-// The small modal window of a fetch that takes a while: what is fetched, the attempt, the
-// bytes so far, and "Отмена". It only shows; the fetcher decides when it appears and goes.
+// The program's one progress window. For a fetch that takes a while: what is fetched, the
+// attempt, the bytes so far, and "Отмена". For a run over many lists (no address): the step
+// under way and a bar of the steps. It only shows; its owner decides when it appears and goes.
 
 #include <QDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QString>
 #include <cstddef>
@@ -13,10 +15,13 @@ namespace vr {
 class FetchDialog : public QDialog {
     Q_OBJECT
   public:
-    // `address` in UTF-8; `heading`, when not empty, is the first line (e.g. "12 из 50: …").
+    // `address` in UTF-8, empty for a run of steps; `heading`, when not empty, is the first
+    // line (e.g. "12 из 50: …").
     FetchDialog(const QString& heading, const QString& address, QWidget* parent = nullptr);
 
     void ShowProgress(int attempt, int maxAttempts, std::size_t bytes);
+    // Step `done` of `count` is under way; `heading` says which.
+    void ShowStep(int done, int count, const QString& heading);
 
     // Escape and the title bar's close button cancel too; the window stays until the fetch
     // has ended.
@@ -26,6 +31,7 @@ class FetchDialog : public QDialog {
     QLabel* Address = nullptr;
     QLabel* Attempt = nullptr;
     QLabel* Bytes = nullptr;
+    QProgressBar* Steps = nullptr;  // shown by ShowStep only
     QPushButton* CancelButton = nullptr;
 
   signals:

@@ -37,7 +37,7 @@ QString Percent(double share) {
 }  // namespace
 
 HeatMap::HeatMap(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Map1"));
+    setObjectName(QStringLiteral("MapView"));
     setMouseTracking(false);
     QFont small = font();
     small.setPixelSize(9);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeySequence>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -10,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/InputGate.h"
 #include "app/MenuBarStyle.h"
 #include "session/FiguresText.h"
 #include "session/StatusText.h"
@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kClientWidth = 1078;
 constexpr int kClientHeight = 517;
+// How soon a start-up that found another command fetching tries again.
+constexpr std::chrono::milliseconds kStartRetry{50};
 
 QFont WindowFont() {
     // Where "MS Sans Serif" is missing, a sans-serif of similar width keeps "Всего мест:" clear
@@ -64,7 +66,8 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
                QWidget* parent)
     : QMainWindow(parent),
       fetcher_(pageSource ? nullptr : std::make_unique<PageFetcher>()),
-      session_(std::move(siteRoot), pageSource ? std::move(pageSource) : fetcher_->Source()),
+      session_(std::move(siteRoot),
+               gate_.Watch(pageSource ? std::move(pageSource) : fetcher_->Source())),
       report_(reporter ? std::move(reporter) : ErrorReporter(&ShowErrorBox)),
       memos_(session_.Panes().list1, session_.Panes().list2, session_.Panes().both,
              session_.Panes().onlyFirst, session_.Panes().onlySecond) {
@@ -80,39 +83,63 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildLayout() {
+    SetUpFrame();
+    BuildMenu();
+    QWidget* client = BuildClientArea();
+    BuildLabels(client);
+    BuildPanes(client);
+    BuildSelectors(client);
+    NameByCaptions();
+    SetTabOrder();
+    BuildFindBar();
+    BuildStatusLine();
+    FitHeight();
+    PlaceOnScreen();
+}
+
+void TForm1::SetUpFrame() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Вредители"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(WindowFont());
+}
 
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setAccessibleName(QStringLiteral("Команды"));
-    MainMenu1->setNativeMenuBar(false);
+void TForm1::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setAccessibleName(QStringLiteral("Команды"));
+    bar->setNativeMenuBar(false);
     auto* barStyle = new MenuBarStyle;
-    barStyle->setParent(MainMenu1);
-    MainMenu1->setStyle(barStyle);
-    const auto command = [this](const char* name, const QString& caption, QKeySequence keys) {
-        QAction* action = MainMenu1->addAction(caption);
+    barStyle->setParent(bar);
+    bar->setStyle(barStyle);
+    ui_.MainMenu1 = bar;
+    const auto command = [bar](const char* name, const QString& caption, QKeySequence keys) {
+        QAction* action = bar->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(keys);
         return action;
     };
-    N1 = command("N1", QStringLiteral("Задержать вредителей!"), QKeySequence(Qt::Key_F9));
-    N4 = command("N4", QStringLiteral("Стереть вредителей с лица Земли!"),
-                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
-    N11 = command("N11", QStringLiteral("Из файла 1"), QKeySequence(Qt::CTRL | Qt::Key_1));
-    N21 = command("N21", QStringLiteral("Из файла 2"), QKeySequence(Qt::CTRL | Qt::Key_2));
-    FindMe = command("FindMe", QStringLiteral("Найти себя…"), QKeySequence::Find);
-    N5 = command("N5", QStringLiteral("Все специальности…"), QKeySequence());
+    ui_.N1 = command("N1", QStringLiteral("Задержать вредителей!"), QKeySequence(Qt::Key_F9));
+    ui_.N4 = command("N4", QStringLiteral("Стереть вредителей с лица Земли!"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    ui_.N11 = command("N11", QStringLiteral("Из файла 1"), QKeySequence(Qt::CTRL | Qt::Key_1));
+    ui_.N21 = command("N21", QStringLiteral("Из файла 2"), QKeySequence(Qt::CTRL | Qt::Key_2));
+    ui_.FindMe = command("FindMe", QStringLiteral("Найти себя…"), QKeySequence::Find);
+    ui_.AllSpecialties =
+        command("AllSpecialties", QStringLiteral("Все специальности…"), QKeySequence());
+}
 
+QWidget* TForm1::BuildClientArea() {
     auto* client = new QWidget(this);
     Name(client, "ClientArea");
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
+    return client;
+}
 
+void TForm1::BuildLabels(QWidget* client) {
     struct LabelPlace {
         QLabel** field;
         const char* name;
@@ -121,22 +148,22 @@ void TForm1::BuildLayout() {
         bool black;
     };
     const LabelPlace labels[] = {
-        {&Label1, "Label1", 24, 8,
+        {&ui_.Label1, "Label1", 24, 8,
          QStringLiteral("Камера предварительного заключения (Специальность 1):"), true},
-        {&Label2, "Label2", 24, 256,
+        {&ui_.Label2, "Label2", 24, 256,
          QStringLiteral("Камера предварительного заключения (Специальность 2):"), true},
-        {&Label3, "Label3", 504, 16,
+        {&ui_.Label3, "Label3", 504, 16,
          QStringLiteral("Общественная камера (они подали на 2 специальности):"), true},
-        {&Label4, "Label4", 504, 176, QStringLiteral("Камера строгого режима №1:"), true},
-        {&Label5, "Label5", 504, 336, QStringLiteral("Камера строгого режима №2:"), true},
-        {&Label6, "Label6", 384, 12, TotalCaption(), false},
-        {&Label7, "Label7", 384, 28, BudgetCaption(), false},
-        {&Label8, "Label8", 392, 260, TotalCaption(), false},
-        {&Label9, "Label9", 392, 276, BudgetCaption(), false},
-        {&Label10, "Label10", 448, 12, QString(), false},
-        {&Label11, "Label11", 448, 28, QString(), false},
-        {&Label12, "Label12", 456, 260, QString(), false},
-        {&Label13, "Label13", 456, 276, QString(), false},
+        {&ui_.Label4, "Label4", 504, 176, QStringLiteral("Камера строгого режима №1:"), true},
+        {&ui_.Label5, "Label5", 504, 336, QStringLiteral("Камера строгого режима №2:"), true},
+        {&ui_.Label6, "Label6", 384, 12, TotalCaption(), false},
+        {&ui_.Label7, "Label7", 384, 28, BudgetCaption(), false},
+        {&ui_.Label8, "Label8", 392, 260, TotalCaption(), false},
+        {&ui_.Label9, "Label9", 392, 276, BudgetCaption(), false},
+        {&ui_.Label10, "Label10", 448, 12, QString(), false},
+        {&ui_.Label11, "Label11", 448, 28, QString(), false},
+        {&ui_.Label12, "Label12", 456, 260, QString(), false},
+        {&ui_.Label13, "Label13", 456, 276, QString(), false},
     };
     for (const LabelPlace& place : labels) {
         auto* label = new QLabel(place.text, client);
@@ -150,16 +177,23 @@ void TForm1::BuildLayout() {
         label->adjustSize();
         *place.field = label;
     }
+    for (const auto& [value, caption] :
+         {std::pair{ui_.Label10, TotalCaption()}, std::pair{ui_.Label11, BudgetCaption()},
+          std::pair{ui_.Label12, TotalCaption()}, std::pair{ui_.Label13, BudgetCaption()}}) {
+        ShowPlaceValue(value, caption, QString());
+    }
+}
 
+void TForm1::BuildPanes(QWidget* client) {
     struct PanePlace {
         PaneView** field;
         const char* name;
         int left, top, width, height;
     };
     const PanePlace panes[] = {
-        {&Memo1, "Memo1", 24, 48, 450, 200},   {&Memo2, "Memo2", 24, 296, 450, 200},
-        {&Memo3, "Memo3", 504, 32, 550, 140},  {&Memo4, "Memo4", 504, 192, 550, 140},
-        {&Memo5, "Memo5", 504, 352, 550, 140},
+        {&ui_.Memo1, "Memo1", 24, 48, 450, 200},   {&ui_.Memo2, "Memo2", 24, 296, 450, 200},
+        {&ui_.Memo3, "Memo3", 504, 32, 550, 140},  {&ui_.Memo4, "Memo4", 504, 192, 550, 140},
+        {&ui_.Memo5, "Memo5", 504, 352, 550, 140},
     };
     const QFont paneFont = PaneFont();
     for (std::size_t i = 0; i < std::size(panes); ++i) {
@@ -170,17 +204,28 @@ void TForm1::BuildLayout() {
         view->setGeometry(place.left, place.top, place.width, place.height);
         *place.field = view;
     }
+}
 
-    ComboBox1 = new Selector(client);
-    Name(ComboBox1, "ComboBox1");
-    ComboBox1->setGeometry(24, 24, 353, 21);
-    ComboBox2 = new Selector(client);
-    Name(ComboBox2, "ComboBox2");
-    ComboBox2->setGeometry(24, 272, 361, 21);
-    for (Selector* box : {ComboBox1, ComboBox2}) {
+void TForm1::BuildSelectors(QWidget* client) {
+    struct SelectorPlace {
+        Selector** field;
+        const char* name;
+        int left, top, width, height;
+    };
+    const SelectorPlace selectors[] = {
+        {&ui_.ComboBox1, "ComboBox1", 24, 24, 353, 21},
+        {&ui_.ComboBox2, "ComboBox2", 24, 272, 361, 21},
+    };
+    for (const SelectorPlace& place : selectors) {
+        auto* box = new Selector(client);
+        Name(box, place.name);
+        box->setGeometry(place.left, place.top, place.width, place.height);
         box->setMaxVisibleItems(15);
+        *place.field = box;
     }
+}
 
+void TForm1::NameByCaptions() {
     // Each control is named by its caption: a row's caption names its selector (the buddy
     // that Alt and the caption's letter would reach) and its list.
     struct Captioned {
@@ -189,9 +234,10 @@ void TForm1::BuildLayout() {
         bool buddy;  // the caption leads to it (a label has one buddy: the row's selector)
     };
     const Captioned captioned[] = {
-        {Label1, ComboBox1, true}, {Label1, Memo1, false}, {Label2, ComboBox2, true},
-        {Label2, Memo2, false},    {Label3, Memo3, true},  {Label4, Memo4, true},
-        {Label5, Memo5, true},
+        {ui_.Label1, ui_.ComboBox1, true}, {ui_.Label1, ui_.Memo1, false},
+        {ui_.Label2, ui_.ComboBox2, true}, {ui_.Label2, ui_.Memo2, false},
+        {ui_.Label3, ui_.Memo3, true},     {ui_.Label4, ui_.Memo4, true},
+        {ui_.Label5, ui_.Memo5, true},
     };
     for (const Captioned& c : captioned) {
         c.control->setAccessibleName(CaptionName(c.caption));
@@ -199,37 +245,38 @@ void TForm1::BuildLayout() {
             c.caption->setBuddy(c.control);
         }
     }
-    for (const auto& [value, caption] :
-         {std::pair{Label10, TotalCaption()}, std::pair{Label11, BudgetCaption()},
-          std::pair{Label12, TotalCaption()}, std::pair{Label13, BudgetCaption()}}) {
-        ShowPlaceValue(value, caption, QString());
-    }
+}
 
+void TForm1::SetTabOrder() {
     // Each row's selector, then its list; then the result panes.
-    setTabOrder(ComboBox1, Memo1);
-    setTabOrder(Memo1, ComboBox2);
-    setTabOrder(ComboBox2, Memo2);
+    QWidget* const order[] = {ui_.ComboBox1, ui_.Memo1, ui_.ComboBox2, ui_.Memo2,
+                              ui_.Memo3,     ui_.Memo4, ui_.Memo5};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
 
-    setTabOrder(Memo2, Memo3);
-    setTabOrder(Memo3, Memo4);
-    setTabOrder(Memo4, Memo5);
+void TForm1::BuildFindBar() {
+    ui_.FindMeBar = new FindBar({ui_.Memo1, ui_.Memo2, ui_.Memo3, ui_.Memo4, ui_.Memo5}, this);
+    addToolBar(Qt::BottomToolBarArea, ui_.FindMeBar);
+}
 
-    FindMeBar = new FindBar({Memo1, Memo2, Memo3, Memo4, Memo5}, this);
-    addToolBar(Qt::BottomToolBarArea, FindMeBar);
-
+void TForm1::BuildStatusLine() {
     QStatusBar* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
     status->setSizeGripEnabled(false);
-    StatusLine = new QLabel(status);
-    StatusLine->setObjectName(QStringLiteral("StatusLine"));
-    StatusLine->setTextFormat(Qt::PlainText);
-    StatusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* line = new QLabel(status);
+    line->setObjectName(QStringLiteral("StatusLine"));
+    line->setTextFormat(Qt::PlainText);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Room for two lines: after a match the budget figures follow the counts.
-    StatusLine->setWordWrap(true);
-    StatusLine->setFixedHeight(2 * StatusLine->fontMetrics().lineSpacing() + 2);
-    status->addWidget(StatusLine, 1);
+    line->setWordWrap(true);
+    line->setFixedHeight(2 * line->fontMetrics().lineSpacing() + 2);
+    status->addWidget(line, 1);
+    ui_.StatusLine = line;
+}
 
-    FitHeight();
+void TForm1::PlaceOnScreen() {
     if (const QScreen* screen = QApplication::primaryScreen()) {
         // Centred on the free area; where the window is larger, it starts at the area's edge
         // so that its menu bar and captions can be reached.
@@ -243,32 +290,41 @@ void TForm1::BuildLayout() {
 void TForm1::FitHeight() {
     // The client area is fixed; the menu bar sits above it, the find bar (when open) and the
     // status line below.
-    const int menuHeight = MainMenu1->heightForWidth(kClientWidth) > 0
-                               ? MainMenu1->heightForWidth(kClientWidth)
-                               : MainMenu1->sizeHint().height();
-    const int findHeight = FindMeBar->isHidden() ? 0 : FindMeBar->sizeHint().height();
+    const int menuHeight = ui_.MainMenu1->heightForWidth(kClientWidth) > 0
+                               ? ui_.MainMenu1->heightForWidth(kClientWidth)
+                               : ui_.MainMenu1->sizeHint().height();
+    const int findHeight = ui_.FindMeBar->isHidden() ? 0 : ui_.FindMeBar->sizeHint().height();
     const auto* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
     const int statusHeight = status == nullptr ? 0 : status->sizeHint().height();
     setFixedSize(kClientWidth, kClientHeight + menuHeight + findHeight + statusHeight);
 }
 
 void TForm1::ConnectHandlers() {
-    connect(N1, &QAction::triggered, this, &TForm1::N1Click);
-    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
-    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
-    connect(N21, &QAction::triggered, this, &TForm1::N21Click);
-    connect(FindMe, &QAction::triggered, FindMeBar, &FindBar::Open);
-    connect(FindMeBar, &FindBar::opened, this, &TForm1::FitHeight);
-    connect(FindMeBar, &FindBar::closed, this, &TForm1::FitHeight);
-    connect(N5, &QAction::triggered, this, &TForm1::N5Click);
-    connect(ComboBox1, &Selector::changed, this, &TForm1::ComboBox1Change);
-    connect(ComboBox2, &Selector::changed, this, &TForm1::ComboBox2Change);
-    connect(ComboBox1, &Selector::keyTyped, this, &TForm1::ComboBox1KeyPress);
-    connect(ComboBox2, &Selector::keyTyped, this, &TForm1::ComboBox2KeyPress);
+    connect(ui_.N1, &QAction::triggered, this, &TForm1::N1Click);
+    connect(ui_.N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(ui_.N11, &QAction::triggered, this, &TForm1::N11Click);
+    connect(ui_.N21, &QAction::triggered, this, &TForm1::N21Click);
+    connect(ui_.FindMe, &QAction::triggered, this,
+            [this] { gate_.Pass([this] { ui_.FindMeBar->Open(); }); });
+    connect(ui_.FindMeBar, &FindBar::opened, this, &TForm1::FitHeight);
+    connect(ui_.FindMeBar, &FindBar::closed, this, &TForm1::FitHeight);
+    connect(ui_.AllSpecialties, &QAction::triggered, this, &TForm1::AllSpecialtiesClick);
+    connect(ui_.ComboBox1, &Selector::changed, this, &TForm1::ComboBox1Change);
+    connect(ui_.ComboBox2, &Selector::changed, this, &TForm1::ComboBox2Change);
+    connect(ui_.ComboBox1, &Selector::keyTyped, this, &TForm1::ComboBox1KeyPress);
+    connect(ui_.ComboBox2, &Selector::keyTyped, this, &TForm1::ComboBox2KeyPress);
 }
 
 void TForm1::FormCreate() {
-    choosers_ = ChooserTable({ComboBox1, Label10, Label11}, {ComboBox2, Label12, Label13});
+    if (!gate_.Pass([this] { StartUp(); })) {
+        // Queued behind a command that is still fetching: start once it has ended.
+        QTimer::singleShot(kStartRetry, this, &TForm1::FormCreate);
+    }
+}
+
+void TForm1::StartUp() {
+    choosers_ = ChooserTable({ui_.ComboBox1, ui_.Label10, ui_.Label11},
+                             {ui_.ComboBox2, ui_.Label12, ui_.Label13});
     Guarded(report_, [this] { session_.StartUp(); });
     ShowMarks();
 }
@@ -293,17 +349,22 @@ void TForm1::PlacesShown(Side side) {
 
 void TForm1::ListLoaded(Side side, const ListOrigin& origin) {
     ShowStatus(LoadedText(side, session_.List(side).LineCount(), origin));
-    FindMeBar->Prepare();  // a long list's find index is made while the user goes on
+    ui_.FindMeBar->Prepare();  // a long list's find index is made while the user goes on
 }
 
 void TForm1::ShowStatus(const std::string& utf8) {
-    StatusLine->setText(QString::fromStdString(utf8));
+    ui_.StatusLine->setText(QString::fromStdString(utf8));
 }
 
 void TForm1::N1Click() {
+    gate_.Pass([this] { Match(); });
+}
+
+void TForm1::Match() {
     resultMarks_.reset();
     Run([this] {
-        MatchOutcome outcome = session_.MatchLists(ComboBox1->Text1251(), ComboBox2->Text1251());
+        MatchOutcome outcome =
+            session_.MatchLists(ui_.ComboBox1->Text1251(), ui_.ComboBox2->Text1251());
         const MatchFigures figures = session_.FiguresOf(outcome);
         resultMarks_ = ResultMarks(std::move(outcome.zones));
         ShowStatus(MatchedText(figures, outcome.files.both.parent_path()));
@@ -312,6 +373,10 @@ void TForm1::N1Click() {
 }
 
 void TForm1::N4Click() {
+    gate_.Pass([this] { ClearAll(); });
+}
+
+void TForm1::ClearAll() {
     resultMarks_.reset();
     Run([this] {
         session_.ClearPanes();
@@ -321,114 +386,132 @@ void TForm1::N4Click() {
 }
 
 void TForm1::N11Click() {
-    Run([this] { session_.ListFromFile(Side::First, kListFile1); });
-    ShowMarks();
+    gate_.Pass([this] { ListFromFile(Side::First); });
 }
 
 void TForm1::N21Click() {
-    Run([this] { session_.ListFromFile(Side::Second, kListFile2); });
+    gate_.Pass([this] { ListFromFile(Side::Second); });
+}
+
+void TForm1::ListFromFile(Side side) {
+    Run([this, side] {
+        session_.ListFromFile(side, side == Side::First ? kListFile1 : kListFile2);
+    });
     ShowMarks();
 }
 
-void TForm1::N5Click() {
+void TForm1::AllSpecialtiesClick() {
     ShowOverlap(false);
 }
 
 void TForm1::ShowOverlap(bool refresh) {
-    Guarded(report_, [this, refresh] {
-        QProgressDialog progress(this);
-        progress.setObjectName(QStringLiteral("OverlapProgress"));
-        progress.setWindowTitle(QStringLiteral("Все специальности"));
-        progress.setCancelButtonText(QStringLiteral("Отмена"));
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(0);
-        progress.setAutoReset(false);
-        progress.setAutoClose(false);
-        // The heading is for this run's fetches only, however it ends.
-        struct HeadingReset {
-            PageFetcher* fetcher;
-            ~HeadingReset() {
-                if (fetcher != nullptr) {
-                    fetcher->SetHeading(QString());
-                }
+    gate_.Pass([this, refresh] {
+        Guarded(report_, [this, refresh] {
+            OverlapMap map = FetchOverlap(refresh);
+            if (ui_.Overlap == nullptr) {
+                ui_.Overlap = new OverlapWindow(report_, gate_, this);
+                connect(ui_.Overlap, &OverlapWindow::pairChosen, this, &TForm1::MatchEntries);
+                connect(ui_.Overlap, &OverlapWindow::refreshRequested, this,
+                        [this] { ShowOverlap(true); });
             }
-        } const headingReset{fetcher_.get()};
-        OverlapMap map = session_.OverlapOfAll(
-            [this, &progress](std::size_t index, std::size_t count, const std::string& title) {
-                if (progress.wasCanceled()) {
-                    return false;
-                }
-                progress.setMaximum(static_cast<int>(count));
-                progress.setValue(static_cast<int>(index));
-                const QString line = QStringLiteral("%1 из %2: %3")
-                                         .arg(index + 1)
-                                         .arg(count)
-                                         .arg(QString::fromStdU16String(Cp1251ToUtf16(title)));
-                progress.setLabelText(line);
-                if (fetcher_) {
-                    // A slow page's own progress window says which one of all it is.
-                    fetcher_->SetHeading(line);
-                }
-                QCoreApplication::processEvents();
-                return !progress.wasCanceled();
-            },
-            refresh);
-        progress.close();
-        if (Overlap == nullptr) {
-            Overlap = new OverlapWindow(report_, this);
-            connect(Overlap, &OverlapWindow::pairChosen, this, &TForm1::MatchEntries);
-            connect(Overlap, &OverlapWindow::refreshRequested, this, [this] { ShowOverlap(true); });
-        }
-        Overlap->ShowMap(std::move(map));
-        Overlap->show();
-        Overlap->raise();
+            ui_.Overlap->ShowMap(std::move(map));
+            ui_.Overlap->show();
+            ui_.Overlap->raise();
+        });
     });
 }
 
+OverlapMap TForm1::FetchOverlap(bool refresh) {
+    FetchDialog progress(QString(), QString(), this);
+    progress.setObjectName(QStringLiteral("OverlapProgress"));
+    progress.setWindowTitle(QStringLiteral("Все специальности"));
+    bool cancelled = false;
+    connect(&progress, &FetchDialog::cancelled, &progress, [&cancelled] { cancelled = true; });
+    // Between the fetches, too, input goes to the progress window only, and a close of the
+    // window cancels the run and closes once it has ended.
+    InputGate input([&progress] { progress.reject(); });
+    input.SetDialog(&progress);
+    progress.show();
+    // The heading is for this run's fetches only, however it ends.
+    struct HeadingReset {
+        PageFetcher* fetcher;
+        ~HeadingReset() {
+            if (fetcher != nullptr) {
+                fetcher->SetHeading(QString());
+            }
+        }
+    } const headingReset{fetcher_.get()};
+    return session_.OverlapOfAll(
+        [this, &progress, &cancelled](std::size_t index, std::size_t count,
+                                      const std::string& title) {
+            if (cancelled) {
+                return false;
+            }
+            const QString line = QStringLiteral("%1 из %2: %3")
+                                     .arg(index + 1)
+                                     .arg(count)
+                                     .arg(QString::fromStdU16String(Cp1251ToUtf16(title)));
+            progress.ShowStep(static_cast<int>(index), static_cast<int>(count), line);
+            if (fetcher_) {
+                // A slow page's own progress window says which one of all it is.
+                fetcher_->SetHeading(line);
+            }
+            QCoreApplication::processEvents();
+            return !cancelled;
+        },
+        refresh);
+}
+
 void TForm1::MatchEntries(std::size_t entry1, std::size_t entry2) {
-    ComboBox1->SelectItem(static_cast<int>(entry1));
-    ComboBox1Change();
-    ComboBox2->SelectItem(static_cast<int>(entry2));
-    ComboBox2Change();
-    N1Click();
+    // One command: the two picks and the match, each reporting its own failure.
+    gate_.Pass([this, entry1, entry2] {
+        ui_.ComboBox1->SelectItem(static_cast<int>(entry1));
+        ChooserChanged(Side::First);
+        ui_.ComboBox2->SelectItem(static_cast<int>(entry2));
+        ChooserChanged(Side::Second);
+        Match();
+    });
 }
 
 void TForm1::ComboBox1Change() {
-    resultMarks_.reset();  // the result panes are emptied
-    Run([this] { session_.ChooserChanged(Side::First, ComboBox1->Text1251()); });
-    ShowMarks();
+    gate_.Pass([this] { ChooserChanged(Side::First); });
 }
 
 void TForm1::ComboBox2Change() {
-    resultMarks_.reset();
-    Run([this] { session_.ChooserChanged(Side::Second, ComboBox2->Text1251()); });
+    gate_.Pass([this] { ChooserChanged(Side::Second); });
+}
+
+void TForm1::ChooserChanged(Side side) {
+    resultMarks_.reset();  // the result panes are emptied
+    Run([this, side] { session_.ChooserChanged(side, Box(side)->Text1251()); });
     ShowMarks();
 }
 
 void TForm1::ComboBox1KeyPress(unsigned char code) {
-    Run([this, code] { session_.ChooserKeyPress(Side::First, code, ComboBox1->Text1251()); });
-    if (code == kEnter) {
-        ShowMarks();
-    }
+    gate_.Pass([this, code] { ChooserKeyPress(Side::First, code); });
 }
 
 void TForm1::ComboBox2KeyPress(unsigned char code) {
-    Run([this, code] { session_.ChooserKeyPress(Side::Second, code, ComboBox2->Text1251()); });
+    gate_.Pass([this, code] { ChooserKeyPress(Side::Second, code); });
+}
+
+void TForm1::ChooserKeyPress(Side side, unsigned char code) {
+    Run([this, side, code] { session_.ChooserKeyPress(side, code, Box(side)->Text1251()); });
     if (code == kEnter) {
         ShowMarks();
     }
 }
 
 void TForm1::ShowMarks() {
-    Memo1->SetMarks(
+    ui_.Memo1->SetMarks(
         ListMarks(session_.ListPlaces(Side::First), session_.Panes().list1.LineCount()));
-    Memo2->SetMarks(
+    ui_.Memo2->SetMarks(
         ListMarks(session_.ListPlaces(Side::Second), session_.Panes().list2.LineCount()));
-    PaneView* results[] = {Memo3, Memo4, Memo5};
+    PaneView* results[] = {ui_.Memo3, ui_.Memo4, ui_.Memo5};
     for (std::size_t i = 0; i < 3; ++i) {
         results[i]->SetMarks(resultMarks_ ? (*resultMarks_)[i] : PaneMarks{});
     }
-    FindMeBar->SearchAgain();
+    ui_.FindMeBar->SearchAgain();
 }
 
 }  // namespace vr

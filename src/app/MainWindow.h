@@ -15,6 +15,7 @@
 
 #include "app/BudgetMarks.h"
 #include "app/Choosers.h"
+#include "app/CommandGate.h"
 #include "app/ErrorReporter.h"
 #include "app/FindBar.h"
 #include "app/OverlapWindow.h"
@@ -52,45 +53,51 @@ class TForm1 : public QMainWindow, private SessionView {
     std::int32_t SourceCount() const { return session_.SourceCount(); }
     const std::string& SiteRoot() const { return session_.SiteRoot(); }
 
-    // Controls, named as the program names them.
-    QMenuBar* MainMenu1 = nullptr;  // the menu bar of the commands
-    QAction* N1 = nullptr;  // "Задержать вредителей!": cross-match list 1 with list 2
-    QAction* N4 = nullptr;  // "Стереть вредителей с лица Земли!": empty all five panes
-    QAction* N11 = nullptr;         // "Из файла 1": list 1 from in1.txt
-    QAction* N21 = nullptr;         // "Из файла 2": list 2 from in2.txt
-    QLabel* Label1 = nullptr;       // caption of list 1 (specialty 1)
-    QLabel* Label2 = nullptr;       // caption of list 2 (specialty 2)
-    QLabel* Label3 = nullptr;       // caption of the pane of both lists
-    QLabel* Label4 = nullptr;       // caption of the pane of list 1 only
-    QLabel* Label5 = nullptr;       // caption of the pane of list 2 only
-    QLabel* Label6 = nullptr;       // "Всего мест:" of row 1
-    QLabel* Label7 = nullptr;       // "Бюджет:" of row 1
-    QLabel* Label8 = nullptr;       // "Всего мест:" of row 2
-    QLabel* Label9 = nullptr;       // "Бюджет:" of row 2
-    QLabel* Label10 = nullptr;      // total places of row 1's entry
-    QLabel* Label11 = nullptr;      // budget places of row 1's entry
-    QLabel* Label12 = nullptr;      // total places of row 2's entry
-    QLabel* Label13 = nullptr;      // budget places of row 2's entry
-    PaneView* Memo1 = nullptr;      // list 1
-    PaneView* Memo2 = nullptr;      // list 2
-    PaneView* Memo3 = nullptr;      // in both lists
-    PaneView* Memo4 = nullptr;      // only in list 1
-    PaneView* Memo5 = nullptr;      // only in list 2
-    Selector* ComboBox1 = nullptr;  // selector of row 1: specialty 1
-    Selector* ComboBox2 = nullptr;  // selector of row 2: specialty 2
-    QLabel* StatusLine = nullptr;   // what the last command did, under the client area
-    QAction* FindMe = nullptr;      // "Найти себя…" (Ctrl+F): opens the find bar
-    FindBar* FindMeBar = nullptr;   // the find bar, under the client area
-    QAction* N5 = nullptr;  // "Все специальности…": the overlap map of all of them
-    OverlapWindow* Overlap = nullptr;  // made by the first N5
+    // Controls, named as the program names them. The window made them and keeps them; the
+    // accessors hand them out for reading and driving, never for replacing.
+    QMenuBar* MainMenu1() const { return ui_.MainMenu1; }  // the menu bar of the commands
+    QAction* N1() const { return ui_.N1; }  // "Задержать вредителей!": match list 1 with list 2
+    QAction* N4() const { return ui_.N4; }  // "Стереть вредителей с лица Земли!": empty panes
+    QAction* N11() const { return ui_.N11; }  // "Из файла 1": list 1 from in1.txt
+    QAction* N21() const { return ui_.N21; }  // "Из файла 2": list 2 from in2.txt
+    QAction* AllSpecialties() const {
+        return ui_.AllSpecialties;
+    }  // "Все специальности…": the map of all of them
+    QAction* FindMe() const { return ui_.FindMe; }  // "Найти себя…" (Ctrl+F): the find bar
+    QLabel* Label1() const { return ui_.Label1; }
+    QLabel* Label2() const { return ui_.Label2; }
+    QLabel* Label3() const { return ui_.Label3; }
+    QLabel* Label4() const { return ui_.Label4; }
+    QLabel* Label5() const { return ui_.Label5; }
+    QLabel* Label6() const { return ui_.Label6; }
+    QLabel* Label7() const { return ui_.Label7; }
+    QLabel* Label8() const { return ui_.Label8; }
+    QLabel* Label9() const { return ui_.Label9; }
+    QLabel* Label10() const { return ui_.Label10; }
+    QLabel* Label11() const { return ui_.Label11; }
+    QLabel* Label12() const { return ui_.Label12; }
+    QLabel* Label13() const { return ui_.Label13; }
+    PaneView* Memo1() const { return ui_.Memo1; }
+    PaneView* Memo2() const { return ui_.Memo2; }
+    PaneView* Memo3() const { return ui_.Memo3; }
+    PaneView* Memo4() const { return ui_.Memo4; }
+    PaneView* Memo5() const { return ui_.Memo5; }
+    Selector* ComboBox1() const { return ui_.ComboBox1; }
+    Selector* ComboBox2() const { return ui_.ComboBox2; }
+    QLabel* StatusLine() const { return ui_.StatusLine; }
+    FindBar* FindMeBar() const { return ui_.FindMeBar; }
+    // Made by the first "Все специальности…"; none before.
+    OverlapWindow* Overlap() const { return ui_.Overlap; }
 
   public slots:
+    // The handlers. Each passes gate_ first: none starts while another command or a page
+    // fetch is under way, whichever way it was reached (a start-up turned away tries again).
     void FormCreate();
     void N1Click();
     void N4Click();
     void N11Click();
     void N21Click();
-    void N5Click();
+    void AllSpecialtiesClick();
     void ComboBox1Change();
     void ComboBox2Change();
     void ComboBox1KeyPress(unsigned char code);
@@ -100,25 +107,74 @@ class TForm1 : public QMainWindow, private SessionView {
     struct Unstarted {};
     TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorReporter reporter,
            QWidget* parent);
+    // The window's controls; all made by BuildLayout but the overlap window.
+    struct Controls {
+        QMenuBar* MainMenu1 = nullptr;
+        QAction* N1 = nullptr;
+        QAction* N4 = nullptr;
+        QAction* N11 = nullptr;
+        QAction* N21 = nullptr;
+        QAction* AllSpecialties = nullptr;
+        QAction* FindMe = nullptr;
+        QLabel* Label1 = nullptr;       // caption of list 1 (specialty 1)
+        QLabel* Label2 = nullptr;       // caption of list 2 (specialty 2)
+        QLabel* Label3 = nullptr;       // caption of the pane of both lists
+        QLabel* Label4 = nullptr;       // caption of the pane of list 1 only
+        QLabel* Label5 = nullptr;       // caption of the pane of list 2 only
+        QLabel* Label6 = nullptr;       // "Всего мест:" of row 1
+        QLabel* Label7 = nullptr;       // "Бюджет:" of row 1
+        QLabel* Label8 = nullptr;       // "Всего мест:" of row 2
+        QLabel* Label9 = nullptr;       // "Бюджет:" of row 2
+        QLabel* Label10 = nullptr;      // total places of row 1's entry
+        QLabel* Label11 = nullptr;      // budget places of row 1's entry
+        QLabel* Label12 = nullptr;      // total places of row 2's entry
+        QLabel* Label13 = nullptr;      // budget places of row 2's entry
+        PaneView* Memo1 = nullptr;      // list 1
+        PaneView* Memo2 = nullptr;      // list 2
+        PaneView* Memo3 = nullptr;      // in both lists
+        PaneView* Memo4 = nullptr;      // only in list 1
+        PaneView* Memo5 = nullptr;      // only in list 2
+        Selector* ComboBox1 = nullptr;  // selector of row 1: specialty 1
+        Selector* ComboBox2 = nullptr;  // selector of row 2: specialty 2
+        QLabel* StatusLine = nullptr;   // what the last command did, under the client area
+        FindBar* FindMeBar = nullptr;   // the find bar, under the client area
+        OverlapWindow* Overlap = nullptr;
+    };
+
+    // The layout, in the order it is built.
     void BuildLayout();
+    void SetUpFrame();
+    void BuildMenu();
+    QWidget* BuildClientArea();
+    void BuildLabels(QWidget* client);
+    void BuildPanes(QWidget* client);
+    void BuildSelectors(QWidget* client);
+    void NameByCaptions();
+    void SetTabOrder();
+    void BuildFindBar();
+    void BuildStatusLine();
+    void PlaceOnScreen();
     void ConnectHandlers();
-    // Runs one command under the busy cursor; a failure is reported and goes no further.
-    // The status line is emptied first: only what this command does is said there. None
-    // starts while a fetch of another runs (input is dropped then, but a screen reader's
-    // action is no input event).
-    template <class Command>
-    void Run(Command&& command) {
-        if (PageFetcher::Running()) {
-            return;
-        }
+    // Runs one step of a command under the busy cursor; a failure is reported and goes no
+    // further. The status line is emptied first: only what this command does is said there.
+    // Every command comes in through gate_ first.
+    template <class Step>
+    void Run(Step&& step) {
         ShowStatus(std::string());
         Guarded(report_, [&] {
             OverrideCursor busy(Qt::WaitCursor);
-            command();
+            step();
         });
     }
+    // The commands' bodies, behind the gate already.
+    void StartUp();
+    void Match();
+    void ClearAll();
+    void ListFromFile(Side side);
+    void ChooserChanged(Side side);
+    void ChooserKeyPress(Side side, unsigned char code);
     void ShowStatus(const std::string& utf8);
-    Selector* Box(Side side) const { return side == Side::First ? ComboBox1 : ComboBox2; }
+    Selector* Box(Side side) const { return side == Side::First ? ui_.ComboBox1 : ui_.ComboBox2; }
     // Gives every pane the marks that fit what it holds now and searches the find bar's name
     // again.
     void ShowMarks();
@@ -126,6 +182,8 @@ class TForm1 : public QMainWindow, private SessionView {
     void FitHeight();
     // Fetches every list (the cached ones again only on `refresh`) and shows their map.
     void ShowOverlap(bool refresh);
+    // The fetching part, under a progress window whose "Отмена" ends it with what it has.
+    OverlapMap FetchOverlap(bool refresh);
     // Puts two catalogue entries into the selectors as the user would pick them, and matches.
     void MatchEntries(std::size_t entry1, std::size_t entry2);
 
@@ -135,6 +193,8 @@ class TForm1 : public QMainWindow, private SessionView {
     void PlacesShown(Side side) override;
     void ListLoaded(Side side, const ListOrigin& origin) override;
 
+    Controls ui_;
+    CommandGate gate_;                      // before the session, whose page source it watches
     std::unique_ptr<PageFetcher> fetcher_;  // none when a page source is given
     Session session_;
     ErrorReporter report_;

@@ -45,14 +45,25 @@ QTableWidgetItem* NumberItem(double value, const QString& shown) {
 
 // --- OverlapWindow ---
 
-OverlapWindow::OverlapWindow(ErrorReporter report, QWidget* parent)
-    : QWidget(parent, Qt::Window), report_(std::move(report)) {
+OverlapWindow::OverlapWindow(ErrorReporter report, CommandGate& gate, QWidget* parent)
+    : QWidget(parent, Qt::Window), report_(std::move(report)), gate_(gate) {
     setObjectName(QStringLiteral("OverlapWindow"));
     setWindowTitle(QStringLiteral("Все специальности"));
     ask_ = [this](const QString& caption, const QString& suggested, const QString& filter) {
         return QFileDialog::getSaveFileName(this, caption, suggested, filter);
     };
+    BuildControls();
+    MapView = new HeatMap;
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(MapView);
+    scroll->setWidgetResizable(false);
+    BuildTable();
+    LayOut(scroll);
+    resize(1200, 760);
+    ConnectControls();
+}
 
+void OverlapWindow::BuildControls() {
     Notice = new QLabel(this);
     Notice->setObjectName(QStringLiteral("Notice"));
     Notice->setWordWrap(true);
@@ -66,36 +77,41 @@ OverlapWindow::OverlapWindow(ErrorReporter report, QWidget* parent)
     SpecialtyBox->setObjectName(QStringLiteral("SpecialtyBox"));
     SortBox = new QCheckBox(QStringLiteral("Упорядочить по ней"), this);
     SortBox->setObjectName(QStringLiteral("SortBox"));
-    RefreshButton = new QPushButton(QStringLiteral("Загрузить заново"), this);
-    RefreshButton->setObjectName(QStringLiteral("RefreshButton"));
-    MatrixCsvButton = new QPushButton(QStringLiteral("Матрица в CSV…"), this);
-    MatrixCsvButton->setObjectName(QStringLiteral("MatrixCsvButton"));
-    TableCsvButton = new QPushButton(QStringLiteral("Таблица в CSV…"), this);
-    TableCsvButton->setObjectName(QStringLiteral("TableCsvButton"));
-    PngButton = new QPushButton(QStringLiteral("Карта в PNG…"), this);
-    PngButton->setObjectName(QStringLiteral("PngButton"));
+    const auto button = [this](const char* name, const QString& caption) {
+        auto* made = new QPushButton(caption, this);
+        made->setObjectName(QString::fromLatin1(name));
+        return made;
+    };
+    RefreshButton = button("RefreshButton", QStringLiteral("Загрузить заново"));
+    MatrixCsvButton = button("MatrixCsvButton", QStringLiteral("Матрица в CSV…"));
+    TableCsvButton = button("TableCsvButton", QStringLiteral("Таблица в CSV…"));
+    PngButton = button("PngButton", QStringLiteral("Карта в PNG…"));
+}
 
-    Map1 = new HeatMap;
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(Map1);
-    scroll->setWidgetResizable(false);
-
+void OverlapWindow::BuildTable() {
     Table = new QTableWidget(this);
     Table->setObjectName(QStringLiteral("Table"));
-    Table->setColumnCount(7);
-    Table->setHorizontalHeaderLabels({QStringLiteral("Специальность"), QStringLiteral("Всего мест"),
-                                      QStringLiteral("Бюджет"), QStringLiteral("Заявлений"),
-                                      QStringLiteral("Общих"), QStringLiteral("Доля, %"),
-                                      QStringLiteral("Общих в бюджете")});
+    Table->setColumnCount(kColumnCount);
+    QStringList headers(kColumnCount);
+    headers[kTitleColumn] = QStringLiteral("Специальность");
+    headers[kTotalColumn] = QStringLiteral("Всего мест");
+    headers[kBudgetColumn] = QStringLiteral("Бюджет");
+    headers[kSizeColumn] = QStringLiteral("Заявлений");
+    headers[kSharedColumn] = QStringLiteral("Общих");
+    headers[kShareColumn] = QStringLiteral("Доля, %");
+    headers[kSharedInBudgetColumn] = QStringLiteral("Общих в бюджете");
+    Table->setHorizontalHeaderLabels(headers);
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Table->horizontalHeader()->setSectionResizeMode(kTitleColumn, QHeaderView::Stretch);
     Table->setMinimumWidth(560);
     // The most shared first, until the user sorts by another column.
-    Table->horizontalHeader()->setSortIndicator(4, Qt::DescendingOrder);
+    Table->horizontalHeader()->setSortIndicator(kSharedColumn, Qt::DescendingOrder);
+}
 
+void OverlapWindow::LayOut(QWidget* map) {
     auto* controls = new QHBoxLayout;
     controls->addWidget(new QLabel(QStringLiteral("Специальность:"), this));
     controls->addWidget(SpecialtyBox, 1);
@@ -105,36 +121,50 @@ OverlapWindow::OverlapWindow(ErrorReporter report, QWidget* parent)
         buttons->addWidget(button);
     buttons->addStretch(1);
     auto* panes = new QHBoxLayout;
-    panes->addWidget(scroll, 3);
+    panes->addWidget(map, 3);
     panes->addWidget(Table, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Notice);
     layout->addLayout(controls);
     layout->addLayout(panes, 1);
     layout->addLayout(buttons);
-    resize(1200, 760);
+}
 
+void OverlapWindow::ConnectControls() {
+    // A box changed while the gate is shut shows again what the window shows.
     connect(SpecialtyBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            SelectSpecialty(static_cast<std::size_t>(index));
+        if (index >= 0 &&
+            !gate_.Pass([this, index] { SelectSpecialty(static_cast<std::size_t>(index)); })) {
+            const QSignalBlocker block(SpecialtyBox);
+            SpecialtyBox->setCurrentIndex(static_cast<int>(selected_));
+        }
     });
-    connect(SortBox, &QCheckBox::toggled, this, [this] { Reorder(); });
-    connect(Map1, &HeatMap::cellClicked, this,
-            [this](std::size_t i, std::size_t) { SelectSpecialty(i); });
-    connect(Map1, &HeatMap::cellDoubleClicked, this, [this](std::size_t i, std::size_t j) {
+    connect(SortBox, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!gate_.Pass([this] { Reorder(); })) {
+            const QSignalBlocker block(SortBox);
+            SortBox->setChecked(!checked);
+        }
+    });
+    connect(MapView, &HeatMap::cellClicked, this,
+            [this](std::size_t i, std::size_t) { gate_.Pass([this, i] { SelectSpecialty(i); }); });
+    // The pair is matched by the main window, which passes the gate itself.
+    connect(MapView, &HeatMap::cellDoubleClicked, this, [this](std::size_t i, std::size_t j) {
         emit pairChosen(map_.entries[i], map_.entries[j]);
     });
     connect(Table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        const QTableWidgetItem* item = Table->item(row, 0);
+        const QTableWidgetItem* item = Table->item(row, kTitleColumn);
         if (item == nullptr)
             return;
         const auto other = item->data(Qt::UserRole).value<qulonglong>();
         emit pairChosen(map_.entries[selected_], map_.entries[other]);
     });
     connect(RefreshButton, &QPushButton::clicked, this, &OverlapWindow::refreshRequested);
-    connect(MatrixCsvButton, &QPushButton::clicked, this, &OverlapWindow::ExportMatrix);
-    connect(TableCsvButton, &QPushButton::clicked, this, &OverlapWindow::ExportTable);
-    connect(PngButton, &QPushButton::clicked, this, &OverlapWindow::ExportPng);
+    connect(MatrixCsvButton, &QPushButton::clicked, this,
+            [this] { gate_.Pass([this] { ExportMatrix(); }); });
+    connect(TableCsvButton, &QPushButton::clicked, this,
+            [this] { gate_.Pass([this] { ExportTable(); }); });
+    connect(PngButton, &QPushButton::clicked, this,
+            [this] { gate_.Pass([this] { ExportPng(); }); });
 }
 
 void OverlapWindow::ShowMap(OverlapMap map) {
@@ -185,7 +215,7 @@ void OverlapWindow::Reorder() {
             return shared[s][a] > shared[s][b];
         });
     }
-    Map1->SetMap(&map_, order_);
+    MapView->SetMap(&map_, order_);
 }
 
 void OverlapWindow::FillTable() {
@@ -201,15 +231,19 @@ void OverlapWindow::FillTable() {
         auto* title = new QTableWidgetItem(FromCp1251(map_.titles[f.other]));
         title->setData(Qt::UserRole, static_cast<qulonglong>(f.other));
         title->setFlags(title->flags() & ~Qt::ItemIsEditable);
-        Table->setItem(row, 0, title);
-        Table->setItem(row, 1, NumberItem(f.places.total, QString::number(f.places.total)));
-        Table->setItem(row, 2, NumberItem(f.places.budget, QString::number(f.places.budget)));
-        Table->setItem(row, 3, NumberItem(static_cast<double>(f.size), QString::number(f.size)));
-        Table->setItem(row, 4,
+        Table->setItem(row, kTitleColumn, title);
+        Table->setItem(row, kTotalColumn,
+                       NumberItem(f.places.total, QString::number(f.places.total)));
+        Table->setItem(row, kBudgetColumn,
+                       NumberItem(f.places.budget, QString::number(f.places.budget)));
+        Table->setItem(row, kSizeColumn,
+                       NumberItem(static_cast<double>(f.size), QString::number(f.size)));
+        Table->setItem(row, kSharedColumn,
                        NumberItem(static_cast<double>(f.shared), QString::number(f.shared)));
-        Table->setItem(row, 5, NumberItem(Percent(f.share).toDouble(), Percent(f.share)));
+        Table->setItem(row, kShareColumn,
+                       NumberItem(Percent(f.share).toDouble(), Percent(f.share)));
         Table->setItem(
-            row, 6,
+            row, kSharedInBudgetColumn,
             NumberItem(static_cast<double>(f.sharedInBudget), QString::number(f.sharedInBudget)));
     }
     Table->setSortingEnabled(true);
@@ -259,7 +293,7 @@ void OverlapWindow::ExportTable() {
 
 void OverlapWindow::ExportPng() {
     Export(QStringLiteral("Карта в PNG"), QStringLiteral("карта.png"),
-           QStringLiteral("PNG (*.png)"), [this] { return Map1->Png(); });
+           QStringLiteral("PNG (*.png)"), [this] { return MapView->Png(); });
 }
 
 }  // namespace vr

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandGate.h"
 #include "app/ErrorReporter.h"
 #include "app/HeatMap.h"
 #include "session/AllLists.h"
@@ -28,7 +29,21 @@ class OverlapWindow : public QWidget {
     using FileAsker = std::function<QString(const QString& caption, const QString& suggested,
                                             const QString& filter)>;
 
-    explicit OverlapWindow(ErrorReporter report, QWidget* parent = nullptr);
+    // The table's columns, left to right.
+    enum Column : int {
+        kTitleColumn,
+        kTotalColumn,
+        kBudgetColumn,
+        kSizeColumn,
+        kSharedColumn,
+        kShareColumn,
+        kSharedInBudgetColumn,
+        kColumnCount
+    };
+
+    // Every button, box and double-click passes `gate`, the main window's: none acts while a
+    // command of the program is under way.
+    OverlapWindow(ErrorReporter report, CommandGate& gate, QWidget* parent = nullptr);
 
     // Shows a new map; the selected specialty is the first one.
     void ShowMap(OverlapMap map);
@@ -42,7 +57,7 @@ class OverlapWindow : public QWidget {
 
     void SetFileAsker(FileAsker ask) { ask_ = std::move(ask); }
 
-    HeatMap* Map1 = nullptr;
+    HeatMap* MapView = nullptr;
     QLabel* Notice = nullptr;  // what an incomplete map lacks
     QComboBox* SpecialtyBox = nullptr;
     QCheckBox* SortBox = nullptr;  // rows and columns by the selected specialty's overlaps
@@ -63,6 +78,12 @@ class OverlapWindow : public QWidget {
     void ExportPng();
 
   private:
+    // The window, in the order it is built.
+    void BuildControls();
+    void BuildTable();
+    void LayOut(QWidget* map);
+    void ConnectControls();
+
     void Reorder();
     void FillTable();
     void ShowNotice();
@@ -71,6 +92,7 @@ class OverlapWindow : public QWidget {
                 const std::function<std::string()>& bytes);
 
     ErrorReporter report_;
+    CommandGate& gate_;
     FileAsker ask_;
     OverlapMap map_;
     std::size_t selected_ = 0;

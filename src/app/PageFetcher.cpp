@@ -2,16 +2,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWidget>
-#include <QWindow>
 #include <atomic>
 #include <exception>
 #include <thread>
-#include <vector>
 
+#include "app/InputGate.h"
 #include "app/OverrideCursor.h"
 #include "text/Cp1251.h"
 
@@ -21,9 +18,6 @@ namespace {
 
 // How often the window's thread looks at the worker.
 constexpr std::chrono::milliseconds kTick{20};
-
-int running = 0;                    // fetches under way; the window's thread only
-QPointer<FetchDialog> shownDialog;  // of the innermost fetch
 
 // What the worker and the window's thread share.
 struct Transfer {
@@ -36,103 +30,19 @@ struct Transfer {
     std::exception_ptr failure;  // likewise
 };
 
-bool IsUserInput(QEvent::Type type) {
-    switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::InputMethod:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::Drop:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Installed on the application while a fetch runs: paints and timers go on, input reaches
-// only the progress window, and a close of any other window cancels the fetch and is
-// repeated once the fetch has ended.
-class InputGate : public QObject {
-  public:
-    explicit InputGate(Transfer& transfer) : transfer_(transfer) { qApp->installEventFilter(this); }
-    ~InputGate() override {
-        qApp->removeEventFilter(this);
-        for (const QPointer<QWidget>& window : toClose_) {
-            if (window) {
-                QTimer::singleShot(0, window.data(), [w = window] {
-                    if (w) {
-                        w->close();
-                    }
-                });
-            }
-        }
-    }
-    InputGate(const InputGate&) = delete;
-    InputGate& operator=(const InputGate&) = delete;
-
-    void SetDialog(FetchDialog* dialog) { dialog_ = dialog; }
-
-  protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (InDialog(receiver)) {
-            return false;
-        }
-        if (event->type() == QEvent::Close && IsMainKind(receiver)) {
-            transfer_.cancel = true;
-            toClose_.emplace_back(static_cast<QWidget*>(receiver));
-            event->ignore();
-            return true;
-        }
-        return IsUserInput(event->type());
-    }
-
-  private:
-    // A window a person closes: no popup list, no tooltip.
-    static bool IsMainKind(QObject* receiver) {
-        if (!receiver->isWidgetType()) {
-            return false;
-        }
-        const Qt::WindowType type = static_cast<QWidget*>(receiver)->windowType();
-        return type == Qt::Window || type == Qt::Dialog;
-    }
-    bool InDialog(QObject* receiver) const {
-        if (dialog_ == nullptr) {
-            return false;
-        }
-        if (receiver->isWidgetType()) {
-            return static_cast<QWidget*>(receiver)->window() == dialog_;
-        }
-        return receiver == dialog_->windowHandle();
-    }
-
-    Transfer& transfer_;
-    QPointer<QWidget> dialog_;  // a QWidget still while it is being destroyed
-    std::vector<QPointer<QWidget>> toClose_;
-};
-
 // Ends the worker on every way out: a fetch the window no longer waits for is cancelled.
 class Joiner {
   public:
-    Joiner(Transfer& transfer, std::thread& worker) : transfer_(transfer), worker_(worker) {
-        ++running;
+    Joiner(Transfer& transfer, std::thread& worker, int& running)
+        : transfer_(transfer), worker_(worker), running_(running) {
+        ++running_;
     }
     ~Joiner() {
         if (!transfer_.done) {
             transfer_.cancel = true;  // e.g. the application is quitting
         }
         worker_.join();
-        --running;
+        --running_;
     }
     Joiner(const Joiner&) = delete;
     Joiner& operator=(const Joiner&) = delete;
@@ -140,6 +50,7 @@ class Joiner {
   private:
     Transfer& transfer_;
     std::thread& worker_;
+    int& running_;
 };
 
 }  // namespace
@@ -150,14 +61,6 @@ PageFetcher::~PageFetcher() = default;
 
 PageSource PageFetcher::Source() {
     return [this](const std::string& address) { return Fetch(address); };
-}
-
-bool PageFetcher::Running() {
-    return running > 0;
-}
-
-FetchDialog* PageFetcher::ShownDialog() {
-    return shownDialog.data();
 }
 
 std::string PageFetcher::Fetch(const std::string& address) {
@@ -177,8 +80,8 @@ std::string PageFetcher::Fetch(const std::string& address) {
     });
 
     {
-        const Joiner joiner(*transfer, worker);
-        InputGate gate(*transfer);
+        const Joiner joiner(*transfer, worker, running_);
+        InputGate gate([&transfer] { transfer->cancel = true; });
         std::unique_ptr<FetchDialog> dialog;
         std::unique_ptr<OverrideCursor> arrow;  // over the progress window, no busy one
         QEventLoop loop;
@@ -197,7 +100,7 @@ std::string PageFetcher::Fetch(const std::string& address) {
                 QObject::connect(dialog.get(), &FetchDialog::cancelled, &loop,
                                  [&transfer] { transfer->cancel = true; });
                 gate.SetDialog(dialog.get());
-                shownDialog = dialog.get();
+                shownDialog_ = dialog.get();
                 arrow = std::make_unique<OverrideCursor>(Qt::ArrowCursor);
                 dialog->show();
             }
@@ -209,7 +112,7 @@ std::string PageFetcher::Fetch(const std::string& address) {
         if (!transfer->done) {
             loop.exec();
         }
-        shownDialog.clear();
+        shownDialog_.clear();
         dialog.reset();
     }
 

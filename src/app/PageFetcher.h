@@ -1,9 +1,10 @@
 #pragma once
 // The window's page source: each fetch runs on a worker thread while the window's thread
-// goes on painting. User input to every other window is dropped meanwhile, so no command or
-// selector event starts in the middle of another; closing a window cancels the fetch and
-// closes it once the fetch has ended. A fetch that takes longer than kQuietTime shows a
-// FetchDialog, whose "Отмена" makes the fetch throw FetchCancelled.
+// goes on painting. User input to every other window is dropped meanwhile (an InputGate);
+// what comes another way, such as a screen reader's action, the window's CommandGate turns
+// away. Closing a window cancels the fetch and closes it once the fetch has ended. A fetch
+// that takes longer than kQuietTime shows a FetchDialog, whose "Отмена" makes the fetch throw
+// FetchCancelled.
 
 #include <QPointer>
 #include <QString>
@@ -35,14 +36,16 @@ class PageFetcher {
     // An extra first line of the progress window of the fetches that follow; empty: none.
     void SetHeading(const QString& heading) { heading_ = heading; }
 
-    // Whether a fetch of some fetcher is running on this thread's behalf.
-    static bool Running();
+    // Whether a fetch of this fetcher is running.
+    bool Running() const { return running_ > 0; }
     // The progress window of the running fetch, while it is shown.
-    static FetchDialog* ShownDialog();
+    FetchDialog* ShownDialog() const { return shownDialog_.data(); }
 
   private:
     HttpClient client_;
     QString heading_;
+    int running_ = 0;                    // fetches under way; the window's thread only
+    QPointer<FetchDialog> shownDialog_;  // of the innermost fetch
 };
 
 }  // namespace vr

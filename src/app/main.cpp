@@ -43,6 +43,7 @@ int main(int argc, char* argv[]) {
             invocation.siteRootGiven ? std::optional(invocation.siteRoot) : std::nullopt,
             *settings);
         if (invocation.kind == vr::Invocation::Kind::Command) {
+            invocation.progress = !invocation.quiet && vr::StandardErrorIsTerminal();
             return vr::RunCommand(invocation, std::cout, std::cerr);
         }
     }

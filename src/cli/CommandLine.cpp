@@ -14,6 +14,7 @@
 
 #include "cli/ArgumentBytes.h"
 #include "cli/CommandOutput.h"
+#include "cli/ProgressLine.h"
 #include "cli/SiteRootOption.h"
 #include "cli/StandardStreams.h"
 #include "session/FailureText.h"
@@ -30,6 +31,9 @@ namespace vr {
 namespace fs = std::filesystem;
 
 namespace {
+
+// More than any bundle of certificate authorities holds.
+constexpr std::size_t kMaxCaFileBytes = std::size_t{16} << 20;
 
 // --- the commands ---
 
@@ -115,19 +119,31 @@ int RunFind(const Invocation& invocation, Session& session, std::ostream& out,
     const std::string name = NameToCp1251(ArgumentText(invocation.operands.at(0)));
     LoadLists(invocation, 1, session);
     const PaneSet& panes = session.Panes();
-    PrintFind(FindApplicant(panes.list1, panes.list2, name), invocation.json, out);
-    return kExitDone;
+    const FindResult found = FindApplicant(panes.list1, panes.list2, name);
+    PrintFind(found, invocation.json, out);
+    // As grep does: a script can ask "is the name anywhere" of the status alone.
+    return found.list1 || found.list2 ? kExitDone : kExitFailure;
 }
 
 int RunOverlap(const Invocation& invocation, Session& session, std::ostream& out,
                std::ostream& err) {
     session.StartUp();
-    const OverlapMap map = session.OverlapOfAll({});
+    ProgressLine progress(err, invocation.progress, StandardErrorColumns());
+    const OverlapMap map = session.OverlapOfAll(
+        [&progress](std::size_t index, std::size_t count, const std::string& title) {
+            progress.Show(index + 1, count, Cp1251ToUtf8(title));
+            return true;
+        });
+    progress.End();
     // The file first: a reader of the printout that goes away early must not cost the file.
     if (!invocation.csvFile.isEmpty()) {
         WriteWholeFileAtomic(PathOf(invocation.csvFile), PairsCsv(map));
     }
-    PrintOverlap(map, invocation.json, out);
+    PrintOverlap(map,
+                 invocation.json     ? OverlapForm::Json
+                 : invocation.matrix ? OverlapForm::Matrix
+                                     : OverlapForm::Pairs,
+                 out);
     FlushOrThrow(out);
     for (const ListFailure& failure : map.failed) {
         err << PrintableText(Cp1251ToUtf8(failure.title) + ": " + failure.message) << '\n';
@@ -144,7 +160,12 @@ enum OptionBit : unsigned {
     kFile2 = 1u << 2,
     kOutputDir = 1u << 3,
     kCsv = 1u << 4,
+    kQuiet = 1u << 5,
+    kMatrix = 1u << 6,
 };
+
+// Options every command takes.
+constexpr unsigned kEveryCommand = kQuiet;
 
 struct OptionSpec {
     OptionBit bit;
@@ -158,6 +179,8 @@ constexpr OptionSpec kOptions[] = {
     {.bit = kFile2, .name = "file2", .valueName = "PATH"},
     {.bit = kOutputDir, .name = "output-dir", .valueName = "DIR"},
     {.bit = kCsv, .name = "csv", .valueName = "FILE"},
+    {.bit = kQuiet, .name = "quiet", .valueName = nullptr},
+    {.bit = kMatrix, .name = "matrix", .valueName = nullptr},
 };
 
 enum class Operands {
@@ -185,7 +208,10 @@ constexpr CommandSpec kCommands[] = {
      .options = kJson | kFile1 | kFile2,
      .operands = Operands::NameAndLists,
      .run = RunFind},
-    {.name = "overlap", .options = kJson | kCsv, .operands = Operands::None, .run = RunOverlap},
+    {.name = "overlap",
+     .options = kJson | kCsv | kMatrix,
+     .operands = Operands::None,
+     .run = RunOverlap},
 };
 
 const CommandSpec* FindCommand(const QString& name) {
@@ -204,6 +230,17 @@ QString CommandNames(const char* lastJoint) {
         names += QString::fromLatin1(kCommands[i].name);
     }
     return names;
+}
+
+bool& SwitchField(Invocation& invocation, OptionBit bit) {
+    switch (bit) {
+        case kQuiet:
+            return invocation.quiet;
+        case kMatrix:
+            return invocation.matrix;
+        default:
+            return invocation.json;
+    }
 }
 
 QString& ValueField(Invocation& invocation, OptionBit bit) {
@@ -295,17 +332,60 @@ std::optional<QString> OperandsError(const CommandSpec& spec, const Invocation& 
     return std::nullopt;
 }
 
+// --ca-file, --proxy and --no-proxy into `access`; why they do not fit, if they do not.
+std::optional<QString> ReadSiteAccess(const QCommandLineParser& parser,
+                                      const QCommandLineOption& caFile,
+                                      const QCommandLineOption& proxy,
+                                      const QCommandLineOption& noProxy, SiteAccess& access) {
+    if (parser.isSet(caFile)) {
+        const QString value = parser.value(caFile);
+        const std::optional<fs::path> path = value.isEmpty() ? std::nullopt : ArgumentPath(value);
+        if (!path) {
+            return QStringLiteral("--ca-file \"%1\" is no path a file can have").arg(value);
+        }
+        access.caFile = path->native();
+    }
+    if (parser.isSet(proxy) && parser.isSet(noProxy)) {
+        return QStringLiteral("--proxy and --no-proxy exclude each other");
+    }
+    if (parser.isSet(noProxy)) {
+        access.proxy = {.mode = ProxyChoice::Mode::Direct, .url = {}};
+    }
+    if (parser.isSet(proxy)) {
+        const QString value = parser.value(proxy);
+        if (!ParseProxyAddress(value.toStdString())) {
+            return QStringLiteral(
+                       "--proxy \"%1\" is not a proxy address of the form "
+                       "[http://|https://|socks5://...][user:password@]host[:port]")
+                .arg(value);
+        }
+        access.proxy = {.mode = ProxyChoice::Mode::Given, .url = value.toStdString()};
+    }
+    return std::nullopt;
+}
+
+// The warnings of the pages that gave nothing, one line each.
+void PrintWarnings(Session& session, std::ostream& err) {
+    for (const PageWarning& warning : session.TakeWarnings()) {
+        err << "warning: " << PrintableText(WarningText(warning)) << '\n';
+    }
+}
+
 }  // namespace
 
 QString HelpText() {
-    // One example per command; help2man turns this text into the manual page.
+    // One example per command. The manual page (dist/vrediteli.1.in) says the same at length;
+    // a change here belongs there too.
     static const char help[] = R"help(Usage: vrediteli [--site-root URL]
        vrediteli [--site-root URL] catalogue [--json]
        vrediteli [--site-root URL] match [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--output-dir DIR] [--json]
        vrediteli [--site-root URL] find NAME [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--json]
-       vrediteli [--site-root URL] overlap [--csv FILE] [--json]
+       vrediteli [--site-root URL] overlap [--csv FILE] [--json | --matrix]
+
+Every form also takes --ca-file FILE and --proxy URL or --no-proxy (see Sites);
+every command also takes --quiet.
 
 Cross-matches the applicant lists of two specialties of an admissions site. Without
 a command it opens the window; a command runs without any window or display.
@@ -335,32 +415,56 @@ Commands:
              it are also on the other list, and the place it would have if all of
              them went there; with --json one object with the keys matches1,
              matches2, list1, list2 (null when the name is not on that list).
+             The exit status is 1 when the name is on neither list.
              Example: vrediteli find "Коваль Іван" --file1 in1.txt --file2 in2.txt
   overlap    Fetches the list of every catalogue entry, one after another, and
              counts for every two specialties the lines of the first list that are
              also on the second (as "Задержать вредителей!" finds them). Prints the
              specialties (catalogue index, list size, total and budget places,
-             title) and the matrix of the counts; with --json one object with the
-             keys titles, sizes, total, budget, failed, errors, shared and
-             shared_in_budget (shared[i][j]: lines of list i found in list j;
-             shared_in_budget[i][j]: the same for the lines of list i within its
-             budget places). --csv FILE also writes a row per pair of specialties
-             to FILE (UTF-8). A page that fails is left out, named on standard
-             error with its message, and the exit status is 1.
+             title), then one line per two specialties a and b: their indexes,
+             the lines of a's list found in b's, those of b's found in a's, and
+             both titles; --matrix prints the counts as a matrix instead (a
+             column per specialty). While standard error is a terminal it
+             shows "12/50 <title>" as each list is fetched (not with --quiet).
+             With --json one object with the keys titles, sizes, total, budget,
+             failed, errors, shared and shared_in_budget (shared[i][j]: lines
+             of list i found in list j; shared_in_budget[i][j]: the same for the
+             lines of list i within its budget places). --csv FILE also writes
+             a row per pair of specialties to FILE (UTF-8). A page that fails is
+             left out, named on standard error with its message, and the exit
+             status is 1.
              Example: vrediteli overlap --csv overlap.csv
 
+Sites:
+  The site root is http://host[:port] or https://host[:port]. Without
+  --site-root the site the window remembered last is used, else %1. The
+  command line reads the window's settings (~/.config/vrediteli/vrediteli.ini)
+  but never writes them. https certificates are always verified against the
+  system's store (Debian's ca-certificates); a site whose certificate comes
+  from an authority of its own needs --ca-file. Proxies are taken from the
+  environment as curl takes them: http_proxy for http pages, https_proxy or
+  HTTPS_PROXY for https ones, else ALL_PROXY; hosts in no_proxy or NO_PROXY
+  are reached directly. Through an HTTP proxy https pages go through CONNECT.
+
 Options:
-  --site-root URL   Scheme, host and port of the admissions site
-                    (default %1).
+  --site-root URL   Scheme, host and port of the admissions site.
+  --ca-file FILE    Also trust the certificate authorities in FILE (PEM).
+  --proxy URL       Go through this proxy ([http://]host[:port], https://,
+                    socks5:// ...) instead of the one the environment names;
+                    no_proxy still applies.
+  --no-proxy        Connect directly, whatever the environment says.
   --json            Print one JSON document instead of text.
   --file1 PATH      match, find: list 1 from a text file.
   --file2 PATH      match, find: list 2 from a text file.
   --output-dir DIR  match: "Результаты поиска" goes under DIR.
   --csv FILE        overlap: also write the figures of every pair to FILE.
+  --matrix          overlap: the counts as a matrix, not a line per pair.
+  --quiet           No progress on standard error.
   -h, --help        Show this help (also --help-all).
   -v, --version     Show the version.
 
-Exit status: 0 done; 1 failure, its message on standard error; 2 usage error.
+Exit status: 0 done; 1 failure, its message on standard error, or find's name
+on neither list; 2 usage error.
 )help";
     return QString::fromUtf8(help).arg(QString::fromLatin1(kDefaultSiteRoot));
 }
@@ -374,7 +478,10 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption siteRoot(QStringLiteral("site-root"), QString(), QStringLiteral("URL"),
                                       QString::fromLatin1(kDefaultSiteRoot));
-    parser.addOptions({help, version, siteRoot});
+    const QCommandLineOption caFile(QStringLiteral("ca-file"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption proxy(QStringLiteral("proxy"), QString(), QStringLiteral("URL"));
+    const QCommandLineOption noProxy(QStringLiteral("no-proxy"), QString());
+    parser.addOptions({help, version, siteRoot, caFile, proxy, noProxy});
     for (const OptionSpec& option : kOptions) {
         parser.addOption(QCommandLineOption(
             QString::fromLatin1(option.name), QString(),
@@ -399,11 +506,15 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     const std::optional<QString> root = ParseSiteRoot(rootValue);
     if (!root) {
         return UsageError(err, QStringLiteral("--site-root \"%1\" is not an address of the form "
-                                              "http://host[:port]")
+                                              "http[s]://host[:port]")
                                    .arg(rootValue));
     }
     invocation.siteRoot = root->toStdString();
     invocation.siteRootGiven = parser.isSet(siteRoot);
+    if (const std::optional<QString> error =
+            ReadSiteAccess(parser, caFile, proxy, noProxy, invocation.access)) {
+        return UsageError(err, *error);
+    }
 
     unsigned given = 0;
     for (const OptionSpec& option : kOptions) {
@@ -413,7 +524,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
         }
         given |= option.bit;
         if (option.valueName == nullptr) {
-            invocation.json = true;
+            SwitchField(invocation, option.bit) = true;
             continue;
         }
         const QString value = parser.value(name);
@@ -448,10 +559,13 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
                                    .arg(invocation.command, CommandNames(" and ")));
     }
     for (const OptionSpec& option : kOptions) {
-        if ((given & option.bit) != 0 && (command->options & option.bit) == 0) {
+        if ((given & option.bit) != 0 && ((command->options | kEveryCommand) & option.bit) == 0) {
             return UsageError(err, QStringLiteral("--%1 is not an option of %2")
                                        .arg(QString::fromLatin1(option.name), invocation.command));
         }
+    }
+    if (invocation.matrix && invocation.json) {
+        return UsageError(err, QStringLiteral("--matrix and --json exclude each other"));
     }
     if (const std::optional<QString> error = OperandsError(*command, invocation)) {
         return UsageError(err, *error);
@@ -466,15 +580,22 @@ int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& er
         UsageError(err, QStringLiteral("unknown command \"%1\"").arg(invocation.command));
         return kExitUsage;
     }
-    Session session(invocation.siteRoot, std::move(pageSource));
+    Session session(invocation.siteRoot, std::move(pageSource), invocation.access);
     try {
+        if (!invocation.access.caFile.empty()) {
+            // Named as any file the program cannot read, before a fetch fails for it.
+            ReadWholeFile(invocation.access.caFile, kMaxCaFileBytes);
+        }
         const int status = command->run(invocation, session, out, err);
+        PrintWarnings(session, err);
         FlushOrThrow(out);
         return status;
     } catch (const std::bad_alloc&) {
+        PrintWarnings(session, err);
         err << FailureText(kOutOfMemory) << '\n';
     } catch (const std::exception& e) {
         out.flush();
+        PrintWarnings(session, err);
         err << PrintableText(FailureText(e.what())) << '\n';
     } catch (...) {
         err << FailureText("Unexpected failure") << '\n';

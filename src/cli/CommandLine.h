@@ -8,6 +8,7 @@
 #include <string>
 
 #include "site/PageSource.h"
+#include "site/SiteAccess.h"
 
 namespace vr {
 
@@ -22,10 +23,14 @@ struct Invocation {
     int status = 0;
     std::string siteRoot;
     bool siteRootGiven = false;  // --site-root was on the command line
+    SiteAccess access;           // --ca-file, --proxy, --no-proxy
     QString command;             // "catalogue", "match", "find" or "overlap"
     QStringList operands;        // the command's positional operands
     bool json = false;
-    QString file1;  // --file1, --file2: lists from text files
+    bool quiet = false;     // --quiet: no progress on standard error
+    bool matrix = false;    // --matrix: overlap's text as the wide matrix
+    bool progress = false;  // overlap's progress on `err`: main sets it for a terminal
+    QString file1;          // --file1, --file2: lists from text files
     QString file2;
     QString outputDir;  // --output-dir: where "Результаты поиска" goes
     QString csvFile;    // --csv: where overlap writes its figures
@@ -33,7 +38,7 @@ struct Invocation {
 
 // Exit statuses of the commands.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitFailure = 1;
+inline constexpr int kExitFailure = 1;  // also find's "on neither list"
 inline constexpr int kExitUsage = 2;
 
 // Reads the arguments (the program name first; from ArgumentsFromArgv, so that paths keep
@@ -45,7 +50,10 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
 // Runs the command; its results go to `out`, a failure to `err` with the text the window
 // would show (control characters replaced, as everything printed for a terminal). Output that
 // cannot be written in full is a failure: "Stream write error.". Without a page source the
-// session fetches through its own HTTP client.
+// session fetches through its own HTTP client, reaching the site as `invocation.access` says
+// (a --ca-file that cannot be read fails before any fetch). A page that gave nothing is one
+// line "warning: …" on `err` (PageWarning.h); it changes no exit status. With
+// `invocation.progress` overlap shows "12/50 <title>" on `err` as one line rewritten in place.
 int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& err,
                PageSource pageSource = {});
 

@@ -163,8 +163,8 @@ void PrintFind(const FindResult& found, bool json, std::ostream& out) {
     say(2, found.matches2, found.list2);
 }
 
-void PrintOverlap(const OverlapMap& map, bool json, std::ostream& out) {
-    if (json) {
+void PrintOverlap(const OverlapMap& map, OverlapForm form, std::ostream& out) {
+    if (form == OverlapForm::Json) {
         QJsonArray titles, total, budget, failed, errors, shared, sharedInBudget;
         for (std::size_t i = 0; i < map.titles.size(); ++i) {
             titles.append(FromCp1251(map.titles[i]));
@@ -190,7 +190,7 @@ void PrintOverlap(const OverlapMap& map, bool json, std::ostream& out) {
         PrintJson(QJsonDocument(result), out);
         return;
     }
-    // The specialties by catalogue index, then the matrix under the same indexes.
+    // The specialties by catalogue index, then the counts under the same indexes.
     const auto row = [&](const QString& index, const QString& size, const QString& total,
                          const QString& budget, const QString& title) {
         out << Printable(QStringLiteral("%1  %2  %3  %4  %5")
@@ -211,6 +211,26 @@ void PrintOverlap(const OverlapMap& map, bool json, std::ostream& out) {
     for (const ListFailure& failure : map.failed) {
         row(QString::number(failure.entry), QStringLiteral("-"), QString(), QString(),
             FromCp1251(failure.title) + QStringLiteral(" (failed)"));
+    }
+    if (form == OverlapForm::Pairs) {
+        // One line per two specialties rather than per ordered pair: the two directions differ
+        // only by repeated lines, so side by side they read as one figure, and 50 specialties
+        // take 1,225 lines instead of 2,450. Every line names both, for grep.
+        out << "\nshared lines of every two specialties (a_in_b: lines of a's list found in "
+               "b's list):\n"
+               "    a      b  a_in_b  b_in_a  titles of a and b\n";
+        for (std::size_t a = 0; a < map.titles.size(); ++a) {
+            for (std::size_t b = a + 1; b < map.titles.size(); ++b) {
+                out << Printable(QStringLiteral("%1  %2  %3  %4  %5 | %6")
+                                     .arg(map.entries[a], 5)
+                                     .arg(map.entries[b], 5)
+                                     .arg(map.shared[a][b], 6)
+                                     .arg(map.shared[b][a], 6)
+                                     .arg(FromCp1251(map.titles[a]), FromCp1251(map.titles[b])))
+                    << '\n';
+            }
+        }
+        return;
     }
     out << "\nshared (lines of the row's list found in the column's list):\n";
     out << QStringLiteral("%1").arg(QStringLiteral("index"), 5).toStdString();

@@ -24,7 +24,13 @@ void PrintMatch(const MatchFigures& figures, const ResultFiles& files, bool json
 // Where a name stands in both lists.
 void PrintFind(const FindResult& found, bool json, std::ostream& out);
 
-// The specialties of an overlap map and its matrix of shared lines.
-void PrintOverlap(const OverlapMap& map, bool json, std::ostream& out);
+enum class OverlapForm {
+    Pairs,   // the specialties, then one line per two of them with both counts
+    Matrix,  // the specialties, then the matrix of counts (one column per specialty)
+    Json,
+};
+
+// The specialties of an overlap map and the lines each two of them share.
+void PrintOverlap(const OverlapMap& map, OverlapForm form, std::ostream& out);
 
 }  // namespace vr

@@ -14,13 +14,19 @@ std::optional<QString> ParseSiteRoot(const QString& value) {
 namespace {
 
 const QString kSiteRootKey = QStringLiteral("siteRoot");
+const QString kCaFileKey = QStringLiteral("caFile");
+const QString kProxyModeKey = QStringLiteral("proxyMode");
+const QString kProxyUrlKey = QStringLiteral("proxyUrl");
+
+// The proxy modes as the settings file spells them.
+const QString kFromEnvironment = QStringLiteral("environment");
+const QString kDirect = QStringLiteral("direct");
+const QString kGiven = QStringLiteral("given");
 
 }  // namespace
 
-std::string SiteRootToUse(const std::optional<std::string>& given, QSettings& settings) {
+std::string SiteRootToUse(const std::optional<std::string>& given, const QSettings& settings) {
     if (given) {
-        settings.setValue(kSiteRootKey, QString::fromStdString(*given));
-        settings.sync();
         return *given;
     }
     if (const std::optional<QString> remembered =
@@ -28,6 +34,36 @@ std::string SiteRootToUse(const std::optional<std::string>& given, QSettings& se
         return remembered->toStdString();
     }
     return kDefaultSiteRoot;
+}
+
+SiteSettings RememberedSite(const QSettings& settings) {
+    SiteSettings site;
+    site.root = SiteRootToUse(std::nullopt, settings);
+    site.access.caFile = settings.value(kCaFileKey).toString().toStdString();
+    const QString mode = settings.value(kProxyModeKey).toString();
+    const std::string url = settings.value(kProxyUrlKey).toString().toStdString();
+    if (mode == kDirect) {
+        site.access.proxy.mode = ProxyChoice::Mode::Direct;
+    } else if (mode == kGiven && ParseProxyAddress(url)) {
+        site.access.proxy = {.mode = ProxyChoice::Mode::Given, .url = url};
+    }
+    return site;
+}
+
+bool RememberSite(const SiteSettings& site, QSettings& settings) {
+    const std::optional<QString> root = ParseSiteRoot(QString::fromStdString(site.root));
+    if (!root) {
+        return false;
+    }
+    settings.setValue(kSiteRootKey, *root);
+    settings.setValue(kCaFileKey, QString::fromStdString(site.access.caFile));
+    const ProxyChoice& proxy = site.access.proxy;
+    settings.setValue(kProxyModeKey, proxy.mode == ProxyChoice::Mode::Direct  ? kDirect
+                                     : proxy.mode == ProxyChoice::Mode::Given ? kGiven
+                                                                              : kFromEnvironment);
+    settings.setValue(kProxyUrlKey, QString::fromStdString(proxy.url));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 std::unique_ptr<QSettings> OpenProgramSettings() {

@@ -2,6 +2,7 @@
 // The command line's standard streams: what a run prints must arrive, or the run fails with
 // "Stream write error." (exit 1) instead of reporting success over lost output.
 
+#include <cstddef>
 #include <ostream>
 
 namespace vr {
@@ -19,5 +20,10 @@ void GuardStandardStreams();
 // Flushes `out`; throws FileError("Stream write error") when anything written to it was lost
 // (a closed descriptor, a full disk, a pipe without a reader).
 void FlushOrThrow(std::ostream& out);
+
+// Whether standard error is a terminal (where progress is worth showing), and the width of
+// that terminal in columns (80 when it does not say).
+bool StandardErrorIsTerminal();
+std::size_t StandardErrorColumns();
 
 }  // namespace vr

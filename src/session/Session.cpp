@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <map>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -30,13 +31,33 @@ bool IsPageAddress(std::string_view text) {
     return text.starts_with('/') || HasScheme(text);
 }
 
-Session::Session(std::string siteRoot, PageSource pageSource)
+Session::Session(std::string siteRoot, PageSource pageSource, SiteAccess access)
     : siteRoot_(std::move(siteRoot)), pageSource_(std::move(pageSource)) {
     if (!pageSource_) {
-        httpClient_ = std::make_unique<HttpClient>();
+        httpClient_ = std::make_unique<HttpClient>(HttpLimits{}, std::move(access));
         pageSource_ = [client = httpClient_.get()](const std::string& address) {
             return client->FetchPage(address);
         };
+        lastEncoding_ = [client = httpClient_.get()] { return client->LastContentEncoding(); };
+    }
+}
+
+std::vector<PageWarning> Session::TakeWarnings() {
+    return std::exchange(warnings_, {});
+}
+
+void Session::Warn(PageWarning::Kind kind, const std::string& address, std::string encoding) {
+    PageWarning warning{.kind = kind, .address = address, .contentEncoding = std::move(encoding)};
+    if (view_ != nullptr) {
+        view_->Warned(warning);
+    }
+    warnings_.push_back(std::move(warning));
+}
+
+void Session::LoadListFrom(Side side, const std::string& address) {
+    LoadListFromUrl(List(side), address, pageSource_);
+    if (List(side).LineCount() == 0) {
+        Warn(PageWarning::Kind::NoListLines, address, LastEncoding());
     }
 }
 
@@ -59,6 +80,9 @@ int Session::EntryIndex(Side side) const {
 void Session::StartUp() {
     ClearPanes();
     LoadSources(sourceCount_, sources_, CatalogueAddress(), siteRoot_, pageSource_);
+    if (Entries().empty()) {
+        Warn(PageWarning::Kind::NoCatalogueEntries, CatalogueAddress(), LastEncoding());
+    }
     for (const Side side : {Side::First, Side::Second}) {
         ChooserRow& row = MutableRow(side);
         row.items = FillBox(sourceCount_, sources_);
@@ -115,7 +139,7 @@ void Session::ChooserKeyPress(Side side, unsigned char code, std::string text) {
     const int k = EntryIndex(side);
     if (k == -1) {
         // No title: the text is the page address, as typed.
-        LoadListFromUrl(List(side), Row(side).text, pageSource_);
+        LoadListFrom(side, Row(side).text);
         listPlaces_[Index(side)].reset();
         Loaded(side, ListOrigin::Kind::Address, Row(side).text);
         return;
@@ -146,8 +170,7 @@ void Session::ListFromOperand(Side side, const std::string& operand) {
     MutableRow(side).text = operand;
     if (IsPageAddress(operand)) {
         // A path on the site goes against the site root, not against the previous request.
-        LoadListFromUrl(List(side), operand.starts_with('/') ? siteRoot_ + operand : operand,
-                        pageSource_);
+        LoadListFrom(side, operand.starts_with('/') ? siteRoot_ + operand : operand);
         listPlaces_[Index(side)].reset();
         return;
     }
@@ -182,7 +205,7 @@ MatchOutcome Session::MatchLists(std::string first, std::string second, const fs
 
 void Session::LoadEntry(Side side, int k) {
     const TSourceSingle& entry = sources_.at(static_cast<std::size_t>(k));
-    LoadListFromUrl(List(side), entry.Url, pageSource_);
+    LoadListFrom(side, entry.Url);
     listPlaces_[Index(side)] = Places{.total = entry.Total, .budget = entry.Budget};
     ShowPlaces(side, entry);
     Loaded(side, ListOrigin::Kind::Specialty, entry.Title);
@@ -227,8 +250,23 @@ OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
     if (count < 2) {
         throw NothingToCompare();
     }
-    return MakeOverlapMap(sources_,
-                          allLists_.FetchAll(sources_, count, pageSource_, progress, refresh));
+    // The encoding of each page fetched now, for the warnings of those that gave nothing.
+    std::map<std::string, std::string> fetched;
+    const PageSource noting = [this, &fetched](const std::string& address) {
+        std::string page = pageSource_(address);
+        fetched[address] = LastEncoding();
+        return page;
+    };
+    const AllListsOutcome outcome = allLists_.FetchAll(sources_, count, noting, progress, refresh);
+    for (const LoadedList& loaded : outcome.lists) {
+        const std::string& address = sources_.at(loaded.entry).Url;
+        const auto found = fetched.find(address);
+        if (found != fetched.end() && loaded.list->LineCount() == 0) {
+            Warn(PageWarning::Kind::NoListLines, address, found->second);
+            fetched.erase(found);  // entries sharing a page share its warning
+        }
+    }
+    return MakeOverlapMap(sources_, outcome);
 }
 
 void Session::ShowPlaces(Side side, const TSourceSingle& entry) {

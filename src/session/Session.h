@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,8 +17,10 @@
 #include "session/AllLists.h"
 #include "session/Choosers.h"
 #include "session/Matching.h"
+#include "session/PageWarning.h"
 #include "site/Catalogue.h"
 #include "site/PageSource.h"
+#include "site/SiteAccess.h"
 #include "text/ListPane.h"
 
 namespace vr {
@@ -43,7 +46,12 @@ class SessionView {
     virtual void PlacesShown(Side side) = 0;
     // A list was loaded into the row's pane.
     virtual void ListLoaded(Side /*side*/, const ListOrigin& /*origin*/) {}
+    // A page loaded but gave nothing (also kept for TakeWarnings).
+    virtual void Warned(const PageWarning& /*warning*/) {}
 };
+
+// The Content-Encoding the page source's last page carried (empty: none).
+using LastPageEncoding = std::function<std::string()>;
 
 // What a cross-matching means for the budget places of each list.
 struct MatchFigures {
@@ -68,13 +76,20 @@ bool IsPageAddress(std::string_view text);
 
 class Session {
   public:
-    // Without a page source the session fetches through its own HTTP client.
-    explicit Session(std::string siteRoot, PageSource pageSource = {});
+    // Without a page source the session fetches through its own HTTP client, which reaches
+    // the site as `access` says.
+    explicit Session(std::string siteRoot, PageSource pageSource = {}, SiteAccess access = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     void SetView(SessionView* view) { view_ = view; }
+    // How a given page source tells the encoding of its last page; the session's own client
+    // needs none.
+    void SetLastPageEncoding(LastPageEncoding encoding) { lastEncoding_ = std::move(encoding); }
+    // The warnings since the last call, oldest first: a list page that gave no list line, a
+    // catalogue that gave no entry.
+    std::vector<PageWarning> TakeWarnings();
 
     const std::string& SiteRoot() const { return siteRoot_; }
     // The catalogue page: the site root followed by its fixed path.
@@ -132,7 +147,8 @@ class Session {
 
     // Every catalogue entry's list, one after another through the page source, and the
     // overlap of those that loaded (AllLists.h). Lists fetched before in this run are not
-    // fetched again unless `refresh`. Throws NothingToCompare for fewer than two entries.
+    // fetched again unless `refresh`. Throws NothingToCompare for fewer than two entries. A
+    // page fetched now that gave no list line is a warning.
     OverlapMap OverlapOfAll(const ListProgress& progress, bool refresh = false);
 
   private:
@@ -141,6 +157,10 @@ class Session {
     void LoadEntry(Side side, int k);
     void ShowPlaces(Side side, const TSourceSingle& entry);
     void Loaded(Side side, ListOrigin::Kind kind, std::string name);
+    // The row's pane was just filled from `address`; warns when it got no line.
+    void LoadListFrom(Side side, const std::string& address);
+    void Warn(PageWarning::Kind kind, const std::string& address, std::string encoding);
+    std::string LastEncoding() const { return lastEncoding_ ? lastEncoding_() : std::string(); }
     void ListFromText(Side side, const std::filesystem::path& file, std::string&& text);
 
     std::string siteRoot_;
@@ -153,6 +173,8 @@ class Session {
     std::optional<Places> listPlaces_[2];
     ListCache allLists_;  // the overlap map's lists of this run
     SessionView* view_ = nullptr;
+    LastPageEncoding lastEncoding_;
+    std::vector<PageWarning> warnings_;
 };
 
 }  // namespace vr

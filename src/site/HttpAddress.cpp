@@ -164,12 +164,13 @@ size_t SchemeLength(std::string_view text) {
 }
 
 // Splits "host[:port]" and checks both; the reason when they are no host and port.
-std::string ParseAuthority(std::string_view authority, std::string_view& host, int& port) {
+std::string ParseAuthority(std::string_view authority, std::string_view& host, int& port,
+                           int defaultPort) {
     if (authority.find('@') != std::string_view::npos) {
         return "user names in addresses are not supported";
     }
     host = authority;
-    port = 80;
+    port = defaultPort;
     const size_t bracketEnd = authority.rfind(']');
     const size_t colon = authority.rfind(':');
     if (colon != std::string_view::npos &&
@@ -191,9 +192,18 @@ ResolvedAddress Failure(std::string error) {
     return result;
 }
 
+// 0 for http, 1 for https, -1 for any other scheme.
+int SecureScheme(std::string_view scheme) {
+    if (EqualsNoCase(scheme, "http")) {
+        return 0;
+    }
+    return EqualsNoCase(scheme, "https") ? 1 : -1;
+}
+
 ResolvedAddress ResolveAbsolute(std::string_view scheme, std::string_view rest) {
-    if (!EqualsNoCase(scheme, "http")) {
-        return Failure("only http:// addresses can be loaded");
+    const int secure = SecureScheme(scheme);
+    if (secure < 0) {
+        return Failure("only http:// and https:// addresses can be loaded");
     }
     const size_t authorityEnd = std::min(rest.find('/'), rest.find('?'));
     const std::string_view authority = rest.substr(0, authorityEnd);
@@ -201,12 +211,14 @@ ResolvedAddress ResolveAbsolute(std::string_view scheme, std::string_view rest) 
         authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
     std::string_view host;
     int port = 80;
-    if (std::string error = ParseAuthority(authority, host, port); !error.empty()) {
+    if (std::string error = ParseAuthority(authority, host, port, DefaultPort(secure == 1));
+        !error.empty()) {
         return Failure(std::move(error));
     }
 
     ResolvedAddress result;
     result.ok = true;
+    result.address.secure = secure == 1;
     result.address.host = std::string(host);
     result.address.port = port;
     // Built by appending: GCC 12 at -O3 reports a false overlap (-Wrestrict) for "/" + string.
@@ -226,6 +238,7 @@ ResolvedAddress ResolveRelative(std::string_view text, const HttpAddress* previo
     }
     ResolvedAddress result;
     result.ok = true;
+    result.address.secure = previous->secure;
     result.address.host = previous->host;
     result.address.port = previous->port;
     if (!text.empty() && text.front() == '/') {
@@ -280,20 +293,37 @@ std::optional<std::string> SiteRootOf(std::string_view text) {
     }
     const size_t schemeEnd = SchemeLength(text);
     if (schemeEnd == 0 || text.compare(schemeEnd, 3, "://") != 0 ||
-        !EqualsNoCase(text.substr(0, schemeEnd), "http")) {
+        SecureScheme(text.substr(0, schemeEnd)) < 0) {
         return std::nullopt;
     }
     // Everything after the scheme is the host and port: no path, query, fragment or user.
     std::string_view host;
     int port = 80;
-    if (!ParseAuthority(text.substr(schemeEnd + 3), host, port).empty()) {
+    if (!ParseAuthority(text.substr(schemeEnd + 3), host, port, 80).empty()) {
         return std::nullopt;
     }
     return std::string(text);
 }
 
+const char* SchemeOf(const HttpAddress& address) {
+    return address.secure ? "https" : "http";
+}
+
+int DefaultPort(bool secure) {
+    return secure ? 443 : 80;
+}
+
+std::optional<HostAndPort> ParseHostAndPort(std::string_view authority, int defaultPort) {
+    std::string_view host;
+    int port = defaultPort;
+    if (!ParseAuthority(authority, host, port, defaultPort).empty()) {
+        return std::nullopt;
+    }
+    return HostAndPort{.host = std::string(host), .port = port};
+}
+
 std::string HostHeaderValue(const HttpAddress& address) {
-    if (address.port == 80) {
+    if (address.port == DefaultPort(address.secure)) {
         return address.host;
     }
     return address.host + ":" + std::to_string(address.port);

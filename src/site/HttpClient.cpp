@@ -91,15 +91,58 @@ struct AttemptResult {
     std::string reason;
 };
 
+// OpenSSL's verification results that curl hands on (X509_V_ERR_*); the numbers are part of
+// OpenSSL's stable interface.
+enum VerifyResult : long {
+    kVerified = 0,
+    kUnspecified = 1,
+    kUnableToGetIssuer = 2,
+    kNotYetValid = 9,
+    kExpired = 10,
+    kSelfSignedLeaf = 18,
+    kSelfSignedInChain = 19,
+    kUnableToGetIssuerLocally = 20,
+    kUnableToVerifyLeaf = 21,
+    kHostNameMismatch = 62,
+    kIpAddressMismatch = 64,
+};
+
+std::string CertificateReason(long verifyResult, const std::string& host) {
+    switch (verifyResult) {
+        case kUnableToGetIssuer:
+        case kSelfSignedLeaf:
+        case kSelfSignedInChain:
+        case kUnableToGetIssuerLocally:
+        case kUnableToVerifyLeaf:
+            return "the site's certificate was issued by an unknown authority";
+        case kNotYetValid:
+            return "the site's certificate is not valid yet";
+        case kExpired:
+            return "the site's certificate has expired";
+        // curl checks the name itself once the chain has verified, and then reports no
+        // OpenSSL result or an unspecified one.
+        case kVerified:
+        case kUnspecified:
+        case kHostNameMismatch:
+        case kIpAddressMismatch:
+            return "the site's certificate is for another host name than " + host;
+        default:
+            return "the site's certificate could not be verified (OpenSSL error " +
+                   std::to_string(verifyResult) + ")";
+    }
+}
+
 }  // namespace
 
 struct HttpClient::Impl {
     HttpLimits limits;
-    CURLM* multi = nullptr;     // its cache holds the one open connection
-    CURL* curl = nullptr;       // the one transfer, added to `multi` while it runs
-    std::string connectedHost;  // lower case
-    int connectedPort = 0;
+    SiteAccess access;
+    CURLM* multi = nullptr;  // its cache holds the one open connection
+    CURL* curl = nullptr;    // the one transfer, added to `multi` while it runs
+    // Scheme, host (lower case), port and proxy of the open connection.
+    std::string connectedTo;
     std::optional<HttpAddress> previous;
+    std::string lastContentEncoding;
     CookieStore cookies;
     std::vector<curl_socket_t> sockets;  // open, for the stall check
 
@@ -114,7 +157,7 @@ struct HttpClient::Impl {
         return ::close(fd);
     }
 
-    explicit Impl(HttpLimits l) : limits(l) { InitCurlOnce(); }
+    Impl(HttpLimits l, SiteAccess a) : limits(l), access(std::move(a)) { InitCurlOnce(); }
     ~Impl() { CloseConnection(); }
 
     void CloseConnection() {
@@ -134,6 +177,7 @@ struct HttpClient::Impl {
     AttemptResult Attempt(const HttpAddress& address, Clock::time_point deadline,
                           const CarryOn& carryOn, std::string& page);
     std::string CurlFailureReason(CURLcode code, const HttpExchange& exchange,
+                                  const HttpAddress& address, const ProxyRoute& route,
                                   Clock::time_point deadline) const;
 };
 
@@ -148,12 +192,18 @@ bool HttpClient::Impl::OpenHandle() {
         return false;
     }
     const curl_off_t maxBody = static_cast<curl_off_t>(limits.maxBodyBytes);
-    // An empty proxy keeps http_proxy and its kin out of the request line; the headers come
-    // only from our own list, so no User-Agent, Accept-Encoding or cookie engine is set.
+    // The proxy is chosen by RouteFor and set on every request; an empty NOPROXY keeps curl
+    // from applying no_proxy a second time. The headers come only from our own list, so no
+    // User-Agent, Accept-Encoding or cookie engine is set.
+    const char* caFile = access.caFile.empty() ? nullptr : access.caFile.c_str();
     const bool ok =
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_PROXY, "") == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, "") == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
+        // The system's store stays in use through the built-in CA path; the file adds to it.
+        (caFile == nullptr || (curl_easy_setopt(curl, CURLOPT_CAINFO, caFile) == CURLE_OK &&
+                               curl_easy_setopt(curl, CURLOPT_PROXY_CAINFO, caFile) == CURLE_OK)) &&
         curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L) == CURLE_OK &&
@@ -213,15 +263,28 @@ std::optional<CURLcode> HttpClient::Impl::Perform(const HttpExchange& exchange,
 
 AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_point deadline,
                                         const CarryOn& carryOn, std::string& page) {
-    const std::string host = LowerAscii(address.host);
-    if (curl != nullptr && (host != connectedHost || address.port != connectedPort)) {
+    const ProxyRoute route = RouteFor(access.proxy, SchemeOf(address), address.host);
+    if (!route.error.empty()) {
+        return {AttemptEnd::Refused, route.error};
+    }
+    const std::string proxyUrl = route.proxy ? route.proxy->Url() : std::string();
+    const std::string destination = std::string(SchemeOf(address)) + "://" +
+                                    LowerAscii(address.host) + ":" + std::to_string(address.port) +
+                                    " " + proxyUrl;
+    if (curl != nullptr && destination != connectedTo) {
         CloseConnection();
     }
     if (curl == nullptr && !OpenHandle()) {
         return {AttemptEnd::Failed, "the HTTP client could not be started"};
     }
-    connectedHost = host;
-    connectedPort = address.port;
+    connectedTo = destination;
+    // An HTTP proxy forwarding plain http needs the whole address in the request line;
+    // CURLOPT_REQUEST_TARGET goes out as given, so the client writes it.
+    const std::string absoluteTarget =
+        route.proxy && route.proxy->SpeaksHttp() && !address.secure
+            ? std::string("http://") + HostHeaderValue(address) + address.target
+            : std::string();
+    const std::string& target = absoluteTarget.empty() ? address.target : absoluteTarget;
 
     const std::string_view path = TargetPath(address.target);
     const std::string cookie = cookies.HeaderFor(address.host, path, std::time(nullptr));
@@ -232,13 +295,14 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
               (cookie.empty() || headers.Add("Cookie: " + cookie));
     // "GET <target> HTTP/1.1", the header lines and the empty line: checked here, because
     // libcurl's own refusal of a large request reads like a failure of the answer.
-    const std::size_t requestBytes = 4 + address.target.size() + 11 + headers.bytes + 2;
+    const std::size_t requestBytes = 4 + target.size() + 11 + headers.bytes + 2;
     if (ok && requestBytes > HttpExchange::kMaxRequestBytes) {
         return {AttemptEnd::Refused, "the request is larger than 512 KiB"};
     }
 
     // libcurl would escape and normalise a path in the URL; the target goes out as written.
-    const std::string url = "http://" + address.host + ":" + std::to_string(address.port) + "/";
+    const std::string url = std::string(SchemeOf(address)) + "://" + address.host + ":" +
+                            std::to_string(address.port) + "/";
     const auto remaining = std::max<long long>(
         1, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count());
     const long long connectLimit = std::min<long long>(remaining, limits.connectTimeout.count());
@@ -246,7 +310,8 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
     exchange.sockets = &sockets;
     exchange.maxBodyBytes = limits.maxBodyBytes;
     ok = ok && curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, address.target.c_str()) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_PROXY, proxyUrl.c_str()) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, target.c_str()) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining)) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit)) ==
@@ -270,6 +335,11 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
         cookies.Store(set.value, set.version2, address.host, path, std::time(nullptr));
     }
     if (exchange.Answered() && !exchange.Succeeded()) {
+        // Through an HTTP proxy a 407 is the proxy's own answer, not the site's.
+        if (exchange.code == 407 && !absoluteTarget.empty()) {
+            return {AttemptEnd::Failed, "the proxy " + route.proxy->Shown() +
+                                            " asks for a user name and password (407)"};
+        }
         return {AttemptEnd::Failed, exchange.FailureReason()};
     }
     if (exchange.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -282,6 +352,7 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
             return {AttemptEnd::Failed, "the answer could not be read"};
         }
         page = std::move(exchange.body);
+        lastContentEncoding = exchange.contentEncoding;
         // libcurl itself honours "Connection: close", but not "Proxy-Connection: close"
         // from a server that is no proxy.
         if (exchange.closeAsked || (code != CURLE_OK && code != CURLE_PARTIAL_FILE)) {
@@ -289,10 +360,11 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
         }
         return {page.empty() ? AttemptEnd::Empty : AttemptEnd::Page, "the page is empty"};
     }
-    return {AttemptEnd::Failed, CurlFailureReason(code, exchange, deadline)};
+    return {AttemptEnd::Failed, CurlFailureReason(code, exchange, address, route, deadline)};
 }
 
 std::string HttpClient::Impl::CurlFailureReason(CURLcode code, const HttpExchange& exchange,
+                                                const HttpAddress& address, const ProxyRoute& route,
                                                 Clock::time_point deadline) const {
     if (exchange.stalled) {
         return (exchange.anyHeader ? "the server stopped sending for " : "no answer within ") +
@@ -304,7 +376,36 @@ std::string HttpClient::Impl::CurlFailureReason(CURLcode code, const HttpExchang
     }
     long osError = 0;
     curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+    if (route.proxy) {
+        const std::string proxy = "the proxy " + route.proxy->Shown();
+        long connectCode = 0;
+        curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+        if (connectCode != 0 && (connectCode < 200 || connectCode > 299)) {
+            return proxy + " refused to connect to " + HostHeaderValue(address) + " (" +
+                   std::to_string(connectCode) + ")";
+        }
+        switch (code) {
+            case CURLE_COULDNT_RESOLVE_PROXY:
+                return proxy + " could not be found (its host name could not be resolved)";
+            case CURLE_COULDNT_CONNECT:
+                return proxy + (osError == ECONNREFUSED ? " refused the connection"
+                                                        : " could not be reached");
+            case CURLE_PROXY:
+                return proxy + " failed to make the connection";
+            default:
+                break;
+        }
+    }
     switch (code) {
+        case CURLE_PEER_FAILED_VERIFICATION: {
+            long verifyResult = 0;
+            curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+            return CertificateReason(verifyResult, address.host);
+        }
+        case CURLE_SSL_CACERT_BADFILE:
+            return "the certificate authority file \"" + access.caFile + "\" could not be read";
+        case CURLE_SSL_CONNECT_ERROR:
+            return "the secure connection (TLS) could not be made";
         case CURLE_COULDNT_RESOLVE_HOST:
             return "the host name could not be resolved";
         case CURLE_COULDNT_CONNECT:
@@ -357,7 +458,21 @@ std::string HttpClient::Impl::CurlFailureReason(CURLcode code, const HttpExchang
     }
 }
 
-HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>(limits)) {}
+HttpClient::HttpClient(HttpLimits limits, SiteAccess access)
+    : impl_(std::make_unique<Impl>(limits, std::move(access))) {}
+
+void HttpClient::SetAccess(SiteAccess access) {
+    impl_->CloseConnection();
+    impl_->access = std::move(access);
+}
+
+const std::string& HttpClient::LastContentEncoding() const {
+    return impl_->lastContentEncoding;
+}
+
+const SiteAccess& HttpClient::Access() const {
+    return impl_->access;
+}
 
 HttpClient::~HttpClient() = default;
 
@@ -384,6 +499,7 @@ std::string HttpClient::FetchPage(const std::string& address, const FetchObserve
         throw fail(resolved.error);
     }
     impl_->previous = resolved.address;
+    impl_->lastContentEncoding.clear();
 
     std::string reason = "the time limit of " + Duration(impl_->limits.totalBudget) + " ran out";
     milliseconds pause = impl_->limits.firstPause;

@@ -1,8 +1,9 @@
 #pragma once
-// The window's one HTTP client. Plain HTTP/1.1 GET over one reused connection (libcurl),
-// with the exact request lines the admissions site is used to, an in-memory cookie store,
-// addresses relative to the previous request, redirects treated as failures, and a bounded
-// retry loop.
+// The window's one HTTP client. HTTP/1.1 GET, plain or over TLS, over one reused connection
+// (libcurl), with the exact request lines the admissions site is used to, an in-memory cookie
+// store, addresses relative to the previous request, redirects treated as failures, and a
+// bounded retry loop. Certificates are always verified (the system's store, and a site's own
+// authority when SiteAccess names one); proxies are chosen as curl chooses them.
 
 #include <chrono>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "site/SiteAccess.h"
 #include "text/FileIO.h"
 
 namespace vr {
@@ -37,7 +39,7 @@ using FetchObserver = std::function<bool(const FetchProgress& progress)>;
 
 class HttpClient {
   public:
-    explicit HttpClient(HttpLimits limits = {});
+    explicit HttpClient(HttpLimits limits = {}, SiteAccess access = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -51,7 +53,24 @@ class HttpClient {
     // line of the answer is 100 KiB or longer"), or when its body passes 256 MiB.
     // With an observer, a fetch it cancels throws FetchCancelled (site/PageSource.h) within
     // about 100 ms. One fetch at a time; successive fetches may run on different threads.
+    //
+    // A direct http request is "GET <target> HTTP/1.1" and the lines Host, Accept, User-Agent
+    // and Cookie, nothing else. Through an HTTP proxy an http request names the whole address
+    // ("GET http://host:port/target HTTP/1.1"), an https one goes through CONNECT. The reasons
+    // a certificate fails: "the site's certificate was issued by an unknown authority", "...
+    // has expired", "... is not valid yet", "... is for another host name than <host>"; a
+    // proxy that cannot be used: "the proxy <scheme://host:port> refused the connection",
+    // "could not be reached", "could not be found", "refused to connect to <host:port>
+    // (<code>)", "asks for a user name and password (407)".
     std::string FetchPage(const std::string& address, const FetchObserver& observer = {});
+
+    // The Content-Encoding the last page's answer carried (empty: none). The client asks for
+    // no encoding and decodes none, so any value means the page's bytes are not its text.
+    const std::string& LastContentEncoding() const;
+
+    // Takes effect from the next fetch; the open connection is closed.
+    void SetAccess(SiteAccess access);
+    const SiteAccess& Access() const;
 
   private:
     struct Impl;

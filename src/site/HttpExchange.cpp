@@ -103,6 +103,7 @@ void HttpExchange::TakeHeaderLine(std::string_view line) {
         code = 0;
         reasonPhrase.clear();
         location.clear();
+        contentEncoding.clear();
         closeAsked = false;
         const size_t space = line.find(' ');
         if (space != std::string_view::npos) {
@@ -134,6 +135,8 @@ void HttpExchange::TakeHeaderLine(std::string_view line) {
         cookies.push_back({std::string(value), true});
     } else if (EqualsNoCase(name, "Location")) {
         location = std::string(value);
+    } else if (EqualsNoCase(name, "Content-Encoding")) {
+        contentEncoding = std::string(value);
     } else if (EqualsNoCase(name, "Connection") || EqualsNoCase(name, "Proxy-Connection")) {
         closeAsked = closeAsked || HasCloseToken(value);
     }

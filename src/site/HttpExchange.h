@@ -67,7 +67,8 @@ struct HttpExchange {
     int code = 0;
     std::string reasonPhrase;
     std::string location;
-    bool closeAsked = false;  // "Connection: close" or "Proxy-Connection: close"
+    std::string contentEncoding;  // as the answer names it; empty: none
+    bool closeAsked = false;      // "Connection: close" or "Proxy-Connection: close"
     bool complete = false;
 
     std::vector<SetCookie> cookies;  // of every block

@@ -1,15 +1,22 @@
 #include "text/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "text/Cp1251.h"
@@ -80,31 +87,193 @@ mode_t CurrentUmask() {
     return mask;
 }
 
-// Owns the temporary until it has been renamed; removes it on every other way out.
+// --- temporaries that a terminating signal removes ---
+
+// The temporaries being written right now, where a signal handler can read them: fixed slots
+// of fixed size, claimed and released with atomics, no allocation.
+struct TempSlot {
+    std::atomic<bool> used{false};
+    std::atomic<bool> ready{false};  // `path` is complete
+    char path[PATH_MAX];
+};
+constexpr std::size_t kTempSlots = 16;  // more writes at once than the program ever makes
+std::array<TempSlot, kTempSlots> tempSlots;
+
+constexpr std::array<int, 3> kCleanedSignals = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction previousActions[kCleanedSignals.size()];
+
+void RemoveTemporaries(int signal, siginfo_t* info, void* context) {
+    const int saved = errno;
+    for (TempSlot& slot : tempSlots) {
+        if (slot.ready.load()) {
+            ::unlink(slot.path);
+        }
+    }
+    errno = saved;
+    for (std::size_t i = 0; i < kCleanedSignals.size(); ++i) {
+        if (kCleanedSignals[i] != signal) {
+            continue;
+        }
+        const struct sigaction& previous = previousActions[i];
+        if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+            previous.sa_sigaction(signal, info, context);
+        } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN &&
+                   previous.sa_handler != nullptr) {
+            previous.sa_handler(signal);
+        } else {
+            // The usual course: the default action, with the signal that caused it.
+            ::signal(signal, SIG_DFL);
+            ::raise(signal);
+        }
+    }
+}
+
+// Once per process, and only for signals that are not ignored (nohup keeps SIGHUP off).
+void InstallTemporaryRemoval() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = &RemoveTemporaries;
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        for (const int signal : kCleanedSignals) {
+            sigaddset(&action.sa_mask, signal);
+        }
+        for (std::size_t i = 0; i < kCleanedSignals.size(); ++i) {
+            struct sigaction current {};
+            if (::sigaction(kCleanedSignals[i], nullptr, &current) != 0 ||
+                current.sa_handler == SIG_IGN) {
+                continue;
+            }
+            previousActions[i] = current;
+            ::sigaction(kCleanedSignals[i], &action, nullptr);
+        }
+    });
+}
+
+// Holds the three signals off this thread for its lifetime: a temporary's creation and its
+// registration, or its rename and its release, happen with no signal in between.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kCleanedSignals) {
+            sigaddset(&held, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t before_;
+};
+
+// The slot now holding `path`, or nullptr when every slot is taken or the path too long (the
+// temporary then goes without the signal's clean-up).
+TempSlot* Register(const std::string& path) {
+    if (path.size() >= PATH_MAX) {
+        return nullptr;
+    }
+    for (TempSlot& slot : tempSlots) {
+        bool expected = false;
+        if (slot.used.compare_exchange_strong(expected, true)) {
+            std::memcpy(slot.path, path.c_str(), path.size() + 1);
+            slot.ready.store(true);
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+void Release(TempSlot* slot) {
+    if (slot != nullptr) {
+        slot->ready.store(false);
+        slot->used.store(false);
+    }
+}
+
+// How long a temporary must be left unchanged before it counts as a crash's leftover: far
+// longer than any write of ours takes between two of its writes.
+constexpr std::time_t kStaleTempSeconds = 60;
+
+// ".vr-" six characters ".tmp": the names mkostemps gives our temporaries.
+bool IsTempName(std::string_view name) {
+    return name.size() == 14 && name.starts_with(".vr-") && name.ends_with(".tmp");
+}
+
+// Removes the temporaries a killed or crashed run left in `folder` (never a link or folder).
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTempName(entry->d_name)) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && now - st.st_mtime > kStaleTempSeconds) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+// Owns the temporary until it has been renamed; removes it on every other way out, a
+// terminating signal included.
 class TempFile {
   public:
-    TempFile(std::string name, int fd) : name_(std::move(name)), fd_(fd) {}
+    // Creates a temporary from the mkostemps pattern `name`; fd() < 0 (errno set) on failure.
+    explicit TempFile(std::string name) : name_(std::move(name)) {
+        InstallTemporaryRemoval();
+        const SignalsHeld held;
+        fd_ = ::mkostemps(name_.data(), 4, O_CLOEXEC);
+        if (fd_ < 0) {
+            const int err = errno;
+            name_.clear();
+            errno = err;
+            return;
+        }
+        slot_ = Register(name_);
+    }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() {
         if (fd_ >= 0)
             ::close(fd_);
+        const SignalsHeld held;
         if (!name_.empty())
             ::unlink(name_.c_str());
+        Release(slot_);
     }
     int fd() const { return fd_; }
-    const std::string& name() const { return name_; }
     // Closes the descriptor; false (errno set) when the close reports a failed write.
     bool Close() {
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0;
     }
-    void Keep() { name_.clear(); }
+    // Renames the temporary to `target`; false (errno set) when that fails.
+    bool RenameTo(const std::filesystem::path& target) {
+        const SignalsHeld held;
+        if (::rename(name_.c_str(), target.c_str()) != 0) {
+            return false;
+        }
+        name_.clear();
+        Release(slot_);
+        slot_ = nullptr;
+        return true;
+    }
 
   private:
     std::string name_;
-    int fd_;
+    int fd_ = -1;
+    TempSlot* slot_ = nullptr;
 };
 
 }  // namespace
@@ -229,13 +398,12 @@ void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view by
         mode = 0666 & ~CurrentUmask();
 
     // A short name of our own: the target's name may already be near the limit of one name.
-    const std::filesystem::path folder = target.parent_path();
-    std::string tempName =
-        ((folder.empty() ? std::filesystem::path(".") : folder) / ".vr-XXXXXX.tmp").string();
-    const int fd = ::mkostemps(tempName.data(), 4, O_CLOEXEC);
-    if (fd < 0)
+    const std::filesystem::path parent = target.parent_path();
+    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
+    RemoveStaleTemporaries(folder);
+    TempFile temp((folder / ".vr-XXXXXX.tmp").string());
+    if (temp.fd() < 0)
         ThrowCreateError(path, errno);
-    TempFile temp(tempName, fd);
 
     FdSink fdSink;
     ByteSink& out = sink ? *sink : fdSink;
@@ -248,9 +416,8 @@ void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view by
     }
     if (!temp.Close())
         throw FileError("Stream write error");
-    if (::rename(temp.name().c_str(), target.c_str()) != 0)
+    if (!temp.RenameTo(target))
         ThrowCreateError(path, errno);
-    temp.Keep();
 }
 
 }  // namespace vr

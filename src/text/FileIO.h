@@ -48,6 +48,10 @@ class ByteSink {
 // "Cannot create file "<full path>". <system text>" when the file cannot be created, and
 // "Stream write error" when it cannot be written in full.
 // A target that is a device or a pipe (also through a link) is written in place instead.
+// SIGTERM, SIGINT or SIGHUP during the write remove the temporary file before the signal
+// takes its usual course (a disposition of SIG_IGN is left alone), so a killed program leaves
+// the previous file and no temporary. Temporaries of an earlier crash in the same folder
+// (".vr-XXXXXX.tmp", unchanged for a minute) are removed first.
 void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                           ByteSink* sink = nullptr);
 

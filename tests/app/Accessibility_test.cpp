@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 #include "support/TempFolder.h"
 
 namespace vr {
 namespace {
 
-using test::CapturedReports;
-using test::FakePages;
 using test::PaneLines;
 using test::W;
 
@@ -44,18 +43,14 @@ std::vector<QObject*> LabelsOf(QWidget* control) {
     return labels;
 }
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public test::WindowTest {
   protected:
     void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(40));
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
+        WindowTest::SetUp();
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_F(AccessibilityTest, EveryControlIsNamedByWhatAPersonSees) {
@@ -67,32 +62,32 @@ TEST_F(AccessibilityTest, EveryControlIsNamedByWhatAPersonSees) {
     };
     const Case cases[] = {
         // On Linux a selector is called by its text; its caption comes by the relation.
-        {.control = w.ComboBox1,
+        {.control = w.ComboBox1(),
          .name = QStringLiteral("Спеціальність 31 (Факультет 31)"),
-         .labelledBy = w.Label1},
-        {.control = w.Memo1, .name = kCaption1, .labelledBy = nullptr},
-        {.control = w.ComboBox2,
+         .labelledBy = w.Label1()},
+        {.control = w.Memo1(), .name = kCaption1, .labelledBy = nullptr},
+        {.control = w.ComboBox2(),
          .name = QStringLiteral("Спеціальність 30 (Факультет 30)"),
-         .labelledBy = w.Label2},
-        {.control = w.Memo2, .name = kCaption2, .labelledBy = nullptr},
-        {.control = w.Memo3,
+         .labelledBy = w.Label2()},
+        {.control = w.Memo2(), .name = kCaption2, .labelledBy = nullptr},
+        {.control = w.Memo3(),
          .name = QStringLiteral("Общественная камера (они подали на 2 специальности)"),
-         .labelledBy = w.Label3},
-        {.control = w.Memo4,
+         .labelledBy = w.Label3()},
+        {.control = w.Memo4(),
          .name = QStringLiteral("Камера строгого режима №1"),
-         .labelledBy = w.Label4},
-        {.control = w.Memo5,
+         .labelledBy = w.Label4()},
+        {.control = w.Memo5(),
          .name = QStringLiteral("Камера строгого режима №2"),
-         .labelledBy = w.Label5},
-        {.control = w.Label1, .name = kCaption1 + ':', .labelledBy = nullptr},
-        {.control = w.Label6, .name = QStringLiteral("Всего мест:"), .labelledBy = nullptr},
-        {.control = w.Label7, .name = QStringLiteral("Бюджет:"), .labelledBy = nullptr},
+         .labelledBy = w.Label5()},
+        {.control = w.Label1(), .name = kCaption1 + ':', .labelledBy = nullptr},
+        {.control = w.Label6(), .name = QStringLiteral("Всего мест:"), .labelledBy = nullptr},
+        {.control = w.Label7(), .name = QStringLiteral("Бюджет:"), .labelledBy = nullptr},
         // The start-up preselects entries 31 and 30: 131/41 and 130/40 places.
-        {.control = w.Label10, .name = QStringLiteral("Всего мест: 131"), .labelledBy = nullptr},
-        {.control = w.Label11, .name = QStringLiteral("Бюджет: 41"), .labelledBy = nullptr},
-        {.control = w.Label12, .name = QStringLiteral("Всего мест: 130"), .labelledBy = nullptr},
-        {.control = w.Label13, .name = QStringLiteral("Бюджет: 40"), .labelledBy = nullptr},
-        {.control = w.StatusLine, .name = QString(), .labelledBy = nullptr},
+        {.control = w.Label10(), .name = QStringLiteral("Всего мест: 131"), .labelledBy = nullptr},
+        {.control = w.Label11(), .name = QStringLiteral("Бюджет: 41"), .labelledBy = nullptr},
+        {.control = w.Label12(), .name = QStringLiteral("Всего мест: 130"), .labelledBy = nullptr},
+        {.control = w.Label13(), .name = QStringLiteral("Бюджет: 40"), .labelledBy = nullptr},
+        {.control = w.StatusLine(), .name = QString(), .labelledBy = nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control->objectName().toStdString());
@@ -102,18 +97,17 @@ TEST_F(AccessibilityTest, EveryControlIsNamedByWhatAPersonSees) {
         }
     }
     // Object names stay the program's own.
-    EXPECT_EQ(w.Memo3->objectName(), QStringLiteral("Memo3"));
-    EXPECT_EQ(NameOf(w.MainMenu1), QStringLiteral("Команды"));
-    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.MainMenu1);
+    EXPECT_EQ(w.Memo3()->objectName(), QStringLiteral("Memo3"));
+    EXPECT_EQ(NameOf(w.MainMenu1()), QStringLiteral("Команды"));
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.MainMenu1());
     ASSERT_GE(bar->childCount(), 1);
     EXPECT_EQ(bar->child(0)->text(QAccessible::Name), QStringLiteral("Задержать вредителей!"));
 }
 
 TEST_F(AccessibilityTest, PlaceLabelsWithoutAValueReadAsTheirCaption) {
-    pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(3));
-    window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
-    EXPECT_EQ(NameOf(window->Label10), QStringLiteral("Всего мест:"));
-    EXPECT_EQ(NameOf(window->Label13), QStringLiteral("Бюджет:"));
+    Open(3);
+    EXPECT_EQ(NameOf(window->Label10()), QStringLiteral("Всего мест:"));
+    EXPECT_EQ(NameOf(window->Label13()), QStringLiteral("Бюджет:"));
 }
 
 TEST_F(AccessibilityTest, EachShortcutRunsItsCommandWhereverTheFocusIs) {
@@ -130,22 +124,23 @@ TEST_F(AccessibilityTest, EachShortcutRunsItsCommandWhereverTheFocusIs) {
     const Case cases[] = {
         {.what = "list 1 from its file",
          .keys = QKeySequence(Qt::CTRL | Qt::Key_1),
-         .action = w.N11,
+         .action = w.N11(),
          .shown = QStringLiteral("Ctrl+1")},
         {.what = "list 2 from its file",
          .keys = QKeySequence(Qt::CTRL | Qt::Key_2),
-         .action = w.N21,
+         .action = w.N21(),
          .shown = QStringLiteral("Ctrl+2")},
         {.what = "the match",
          .keys = QKeySequence(Qt::Key_F9),
-         .action = w.N1,
+         .action = w.N1(),
          .shown = QStringLiteral("F9")},
         {.what = "the clear command",
          .keys = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
-         .action = w.N4,
+         .action = w.N4(),
          .shown = QStringLiteral("Ctrl+Shift+Del")},
     };
-    for (QWidget* focus : {static_cast<QWidget*>(w.ComboBox1), static_cast<QWidget*>(w.Memo3)}) {
+    for (QWidget* focus :
+         {static_cast<QWidget*>(w.ComboBox1()), static_cast<QWidget*>(w.Memo3())}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " from " + focus->objectName().toStdString());
             EXPECT_EQ(c.action->shortcut(), c.keys);
@@ -158,13 +153,13 @@ TEST_F(AccessibilityTest, EachShortcutRunsItsCommandWhereverTheFocusIs) {
             QObject::disconnect(counted);
             EXPECT_EQ(runs, 1);
         }
-        EXPECT_EQ(w.StatusLine->text(), QStringLiteral("Все пять списков стёрты."));
+        EXPECT_EQ(w.StatusLine()->text(), QStringLiteral("Все пять списков стёрты."));
     }
     EXPECT_TRUE(reports.texts.empty());
 }
 
 TEST_F(AccessibilityTest, TheMenuBarShowsEachShortcutBesideItsCaption) {
-    QMenuBar* bar = window->MainMenu1;
+    QMenuBar* bar = window->MainMenu1();
     const QFontMetrics metrics(bar->font());
     for (QAction* action : bar->actions()) {
         SCOPED_TRACE(action->objectName().toStdString());
@@ -179,7 +174,7 @@ TEST_F(AccessibilityTest, TheMenuBarShowsEachShortcutBesideItsCaption) {
 }
 
 TEST_F(AccessibilityTest, MovingThroughTheMenuBarWithTheKeyboardShowsWhereItIs) {
-    QMenuBar* bar = window->MainMenu1;
+    QMenuBar* bar = window->MainMenu1();
     const QColor highlight = bar->palette().color(QPalette::Highlight);
     const auto highlighted = [&](QAction* action) {
         const QImage image = bar->grab().toImage();
@@ -187,14 +182,14 @@ TEST_F(AccessibilityTest, MovingThroughTheMenuBarWithTheKeyboardShowsWhereItIs) 
         const QPoint probe(item.left() + 3, item.center().y());
         return QColor(image.pixel(probe * image.devicePixelRatio())) == highlight;
     };
-    EXPECT_FALSE(highlighted(window->N1));
-    bar->setActiveAction(window->N1);  // what Alt does: the first command becomes current
+    EXPECT_FALSE(highlighted(window->N1()));
+    bar->setActiveAction(window->N1());  // what Alt does: the first command becomes current
     QTest::keyClick(bar, Qt::Key_Right);
-    EXPECT_EQ(bar->activeAction(), window->N4);
-    EXPECT_TRUE(highlighted(window->N4));
-    EXPECT_FALSE(highlighted(window->N1));
+    EXPECT_EQ(bar->activeAction(), window->N4());
+    EXPECT_TRUE(highlighted(window->N4()));
+    EXPECT_FALSE(highlighted(window->N1()));
     QTest::keyClick(bar, Qt::Key_Escape);
-    EXPECT_FALSE(highlighted(window->N4));
+    EXPECT_FALSE(highlighted(window->N4()));
 }
 
 }  // namespace

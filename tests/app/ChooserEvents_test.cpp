@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 
 namespace vr {
 namespace {
 
-using test::CapturedReports;
-using test::FakePages;
 using test::PaneLines;
 using test::W;
 
@@ -26,17 +25,16 @@ void Type(QWidget* box, const QString& text) {
     }
 }
 
-class ChooserTest : public ::testing::Test {
+class ChooserTest : public test::WindowTest {
   protected:
     void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(40));
         pages.pages["http://site.test/2010/p4.html"] =
             test::ListPage({{"1", "Коваль Ірина Петрівна", "195.5"}, {"2", "Лис Олег", "190"}});
         pages.pages["http://site.test/2010/p31.html"] =
             test::ListPage({{"1", "Бондар Олена", "201"}});
         pages.pages["http://other.test/list.html"] =
             test::ListPage({{"7", "Мельник Андрій", "187"}});
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
+        WindowTest::SetUp();
         window->show();
         ASSERT_EQ(pages.Count(), 1);
     }
@@ -46,16 +44,12 @@ class ChooserTest : public ::testing::Test {
         }
     }
     std::vector<std::string> Old(int i) const { return {"old " + std::to_string(i)}; }
-
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_F(ChooserTest, PickingATitleLoadsItsListAndPlacesAndEmptiesResultPanes) {
     FillAll();
     // Click the 5th title in the open list of selector 2.
-    Selector* box = window->ComboBox2;
+    Selector* box = window->ComboBox2();
     box->showPopup();
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
@@ -68,14 +62,14 @@ TEST_F(ChooserTest, PickingATitleLoadsItsListAndPlacesAndEmptiesResultPanes) {
     EXPECT_EQ(PaneLines(window->Memos()[2]),
               (std::vector<std::string>{W("1    195.5   Коваль Ірина Петрівна"),
                                         W("2    190     Лис Олег")}));
-    EXPECT_EQ(window->Label12->text(), QStringLiteral("104"));
-    EXPECT_EQ(window->Label13->text(), QStringLiteral("14"));
-    EXPECT_EQ(window->Label12->size(), window->Label12->sizeHint());
+    EXPECT_EQ(window->Label12()->text(), QStringLiteral("104"));
+    EXPECT_EQ(window->Label13()->text(), QStringLiteral("14"));
+    EXPECT_EQ(window->Label12()->size(), window->Label12()->sizeHint());
     for (int i = 3; i <= 5; ++i) {
         EXPECT_EQ(window->Memos()[i].LineCount(), 0u) << i;
     }
     EXPECT_EQ(PaneLines(window->Memos()[1]), Old(1));
-    EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));  // the other row is untouched
+    EXPECT_EQ(window->Label10()->text(), QStringLiteral("131"));  // the other row is untouched
     EXPECT_TRUE(reports.texts.empty());
 }
 
@@ -86,42 +80,42 @@ TEST_F(ChooserTest, ArrowKeysLoadEachItemTheyPassOverWithTheListOpenOrClosed) {
     }
     for (const bool open : {false, true}) {
         SCOPED_TRACE(open ? "open" : "closed");
-        window->ComboBox1->SelectItem(31);
+        window->ComboBox1()->SelectItem(31);
         pages.requests.clear();
-        QWidget* target = window->ComboBox1;
+        QWidget* target = window->ComboBox1();
         if (open) {
-            window->ComboBox1->showPopup();
-            target = window->ComboBox1->view();
+            window->ComboBox1()->showPopup();
+            target = window->ComboBox1()->view();
         }
         for (int i = 0; i < 3; ++i) {
             QTest::keyClick(target, Qt::Key_Down);
         }
-        window->ComboBox1->hidePopup();
+        window->ComboBox1()->hidePopup();
         EXPECT_EQ(pages.requests, (std::vector<std::string>{"http://site.test/2010/p32.html",
                                                             "http://site.test/2010/p33.html",
                                                             "http://site.test/2010/p34.html"}));
         EXPECT_EQ(PaneLines(window->Memos()[1]),
                   std::vector<std::string>{W("34   180     Шевчук Марія")});
-        EXPECT_EQ(window->Label10->text(), QStringLiteral("134"));
-        EXPECT_EQ(window->Label11->text(), QStringLiteral("44"));
+        EXPECT_EQ(window->Label10()->text(), QStringLiteral("134"));
+        EXPECT_EQ(window->Label11()->text(), QStringLiteral("44"));
     }
 }
 
 TEST_F(ChooserTest, TypedLowerCaseLetterCompletesAndLoadsOnce) {
     pages.pages["http://site.test/2010/p0.html"] = test::ListPage({{"1", "Лис Олег", "190"}});
-    window->ComboBox1->lineEdit()->selectAll();
-    Type(window->ComboBox1, QStringLiteral("с"));
-    EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("спеціальність 0 (Факультет 0)"));
+    window->ComboBox1()->lineEdit()->selectAll();
+    Type(window->ComboBox1(), QStringLiteral("с"));
+    EXPECT_EQ(window->ComboBox1()->currentText(), QStringLiteral("спеціальність 0 (Факультет 0)"));
     EXPECT_EQ(pages.requests.back(), "http://site.test/2010/p0.html");
-    EXPECT_EQ(window->Label10->text(), QStringLiteral("100"));
-    Type(window->ComboBox1, QStringLiteral("пе"));  // still the same title: no further load
+    EXPECT_EQ(window->Label10()->text(), QStringLiteral("100"));
+    Type(window->ComboBox1(), QStringLiteral("пе"));  // still the same title: no further load
     EXPECT_EQ(pages.Count(), 2);
     EXPECT_EQ(PaneLines(window->Memos()[1]), std::vector<std::string>{W("1    190     Лис Олег")});
 }
 
 TEST_F(ChooserTest, ChangeToATextThatIsNoTitleEmptiesResultPanesOnly) {
     FillAll();
-    window->ComboBox1->lineEdit()->setText(QStringLiteral("Спеціальність 31 (Факульт"));
+    window->ComboBox1()->lineEdit()->setText(QStringLiteral("Спеціальність 31 (Факульт"));
     window->ComboBox1Change();
     EXPECT_EQ(pages.Count(), 1);  // nothing fetched
     EXPECT_EQ(PaneLines(window->Memos()[1]), Old(1));
@@ -129,30 +123,30 @@ TEST_F(ChooserTest, ChangeToATextThatIsNoTitleEmptiesResultPanesOnly) {
     for (int i = 3; i <= 5; ++i) {
         EXPECT_EQ(window->Memos()[i].LineCount(), 0u) << i;
     }
-    EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));
-    EXPECT_EQ(window->Label11->text(), QStringLiteral("41"));
+    EXPECT_EQ(window->Label10()->text(), QStringLiteral("131"));
+    EXPECT_EQ(window->Label11()->text(), QStringLiteral("41"));
     EXPECT_TRUE(reports.texts.empty());
 }
 
 TEST_F(ChooserTest, ChangeFindsTheTitleWhateverItsLetterCase) {
-    window->ComboBox1->lineEdit()->setText(QStringLiteral("спеціальність 4 (ФАКУЛЬТЕТ 4)"));
+    window->ComboBox1()->lineEdit()->setText(QStringLiteral("спеціальність 4 (ФАКУЛЬТЕТ 4)"));
     window->ComboBox1Change();
     EXPECT_EQ(pages.requests.back(), "http://site.test/2010/p4.html");
     EXPECT_EQ(window->Memos()[1].LineCount(), 2u);
-    EXPECT_EQ(window->Label10->text(), QStringLiteral("104"));
-    EXPECT_EQ(window->Label11->text(), QStringLiteral("14"));
+    EXPECT_EQ(window->Label10()->text(), QStringLiteral("104"));
+    EXPECT_EQ(window->Label11()->text(), QStringLiteral("14"));
 }
 
 TEST_F(ChooserTest, EnterOnATitleReloadsItsListAndKeepsResultPanes) {
     FillAll();
-    window->Label10->setText(QStringLiteral("stale"));
-    QTest::keyClick(window->ComboBox1, Qt::Key_Return);
+    window->Label10()->setText(QStringLiteral("stale"));
+    QTest::keyClick(window->ComboBox1(), Qt::Key_Return);
     EXPECT_EQ(pages.Count(), 2);
     EXPECT_EQ(pages.requests.back(), "http://site.test/2010/p31.html");
     EXPECT_EQ(PaneLines(window->Memos()[1]),
               std::vector<std::string>{W("1    201     Бондар Олена")});
-    EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));
-    EXPECT_EQ(window->Label11->text(), QStringLiteral("41"));
+    EXPECT_EQ(window->Label10()->text(), QStringLiteral("131"));
+    EXPECT_EQ(window->Label11()->text(), QStringLiteral("41"));
     for (int i = 3; i <= 5; ++i) {
         EXPECT_EQ(PaneLines(window->Memos()[i]), Old(i)) << i;
     }
@@ -160,38 +154,38 @@ TEST_F(ChooserTest, EnterOnATitleReloadsItsListAndKeepsResultPanes) {
 
 TEST_F(ChooserTest, TypedAddressLoadsOnEnterOnlyAndKeepsLabels) {
     FillAll();
-    window->ComboBox1->lineEdit()->selectAll();
-    Type(window->ComboBox1, QStringLiteral("http://other.test/list.html"));
-    EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("http://other.test/list.html"));
+    window->ComboBox1()->lineEdit()->selectAll();
+    Type(window->ComboBox1(), QStringLiteral("http://other.test/list.html"));
+    EXPECT_EQ(window->ComboBox1()->currentText(), QStringLiteral("http://other.test/list.html"));
     EXPECT_EQ(pages.Count(), 1);  // typing loads nothing
     for (int i = 3; i <= 5; ++i) {
         EXPECT_EQ(window->Memos()[i].LineCount(), 0u) << i;
     }
 
     window->Memos()[3].Append("matched since");
-    QTest::keyClick(window->ComboBox1, Qt::Key_Return);
+    QTest::keyClick(window->ComboBox1(), Qt::Key_Return);
     EXPECT_EQ(pages.requests, (std::vector<std::string>{"http://site.test/2010/i2010i134.html",
                                                         "http://other.test/list.html"}));
     EXPECT_EQ(PaneLines(window->Memos()[1]),
               std::vector<std::string>{W("7    187     Мельник Андрій")});
     EXPECT_EQ(window->Memos()[3].LineCount(), 1u);  // Enter empties no result pane
-    EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));
-    EXPECT_EQ(window->Label11->text(), QStringLiteral("41"));
+    EXPECT_EQ(window->Label10()->text(), QStringLiteral("131"));
+    EXPECT_EQ(window->Label11()->text(), QStringLiteral("41"));
     EXPECT_TRUE(reports.texts.empty());
 }
 
 TEST_F(ChooserTest, EnterOnTextThatIsNoTitlePassesTheTextUnchanged) {
-    window->ComboBox2->lineEdit()->setText(QStringLiteral("Ґ сторінка"));
+    window->ComboBox2()->lineEdit()->setText(QStringLiteral("Ґ сторінка"));
     window->ComboBox2KeyPress(13);
     ASSERT_EQ(pages.Count(), 2);
     EXPECT_EQ(pages.requests.back(), W("Ґ сторінка"));
     ASSERT_EQ(reports.texts.size(), 1u);  // no such page here
-    EXPECT_EQ(window->Label12->text(), QStringLiteral("130"));
+    EXPECT_EQ(window->Label12()->text(), QStringLiteral("130"));
 }
 
 TEST_F(ChooserTest, ALongTypedAddressIsSentWhole) {
     const std::string address = "http://other.test/" + std::string(40000, 'a') + ".html";
-    window->ComboBox1->lineEdit()->setText(QString::fromStdString(address));
+    window->ComboBox1()->lineEdit()->setText(QString::fromStdString(address));
     window->ComboBox1KeyPress(13);
     ASSERT_EQ(pages.Count(), 2);
     EXPECT_EQ(pages.requests.back(), address);
@@ -215,26 +209,26 @@ TEST_F(ChooserTest, FailedListFetchIsShownAndLeavesPaneAndLabels) {
         QStringLiteral("Cannot load page \"http://site.test/2010/p31.html\": connection refused."));
     EXPECT_EQ(PaneLines(window->Memos()[1]), Old(1));
     EXPECT_EQ(window->Memos()[3].LineCount(), 0u);  // emptied before the fetch
-    EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));
-    EXPECT_EQ(window->Label11->text(), QStringLiteral("41"));
+    EXPECT_EQ(window->Label10()->text(), QStringLiteral("131"));
+    EXPECT_EQ(window->Label11()->text(), QStringLiteral("41"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // busy cursor gone
 
     // The window goes on: the next pick works.
-    window->ComboBox1->lineEdit()->setText(QStringLiteral("Спеціальність 4 (Факультет 4)"));
+    window->ComboBox1()->lineEdit()->setText(QStringLiteral("Спеціальність 4 (Факультет 4)"));
     window->ComboBox1Change();
     EXPECT_EQ(window->Memos()[1].LineCount(), 2u);
     EXPECT_EQ(reports.texts.size(), 1u);
 }
 
 TEST_F(ChooserTest, TablesPairSelectorsWithTheirLabels) {
-    EXPECT_EQ(window->Choosers(1).Box, window->ComboBox1);
-    EXPECT_EQ(window->Choosers(1).TotalLabel, window->Label10);
-    EXPECT_EQ(window->Choosers(1).BudgetLabel, window->Label11);
-    EXPECT_EQ(window->Choosers(2).Box, window->ComboBox2);
-    EXPECT_EQ(window->Choosers(2).TotalLabel, window->Label12);
-    EXPECT_EQ(window->Choosers(2).BudgetLabel, window->Label13);
-    EXPECT_EQ(&window->Memos()[1], &window->Memo1->Pane());
-    EXPECT_EQ(&window->Memos()[5], &window->Memo5->Pane());
+    EXPECT_EQ(window->Choosers(1).Box, window->ComboBox1());
+    EXPECT_EQ(window->Choosers(1).TotalLabel, window->Label10());
+    EXPECT_EQ(window->Choosers(1).BudgetLabel, window->Label11());
+    EXPECT_EQ(window->Choosers(2).Box, window->ComboBox2());
+    EXPECT_EQ(window->Choosers(2).TotalLabel, window->Label12());
+    EXPECT_EQ(window->Choosers(2).BudgetLabel, window->Label13());
+    EXPECT_EQ(&window->Memos()[1], &window->Memo1()->Pane());
+    EXPECT_EQ(&window->Memos()[5], &window->Memo5()->Pane());
 }
 
 }  // namespace

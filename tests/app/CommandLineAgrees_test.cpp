@@ -12,6 +12,7 @@
 #include <string>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 #include "cli/CommandLine.h"
 #include "support/TempFolder.h"
@@ -25,12 +26,12 @@ using test::ReadFile;
 
 TEST(CommandLineAgrees, WindowAndCommandLineWriteTheSameFiles) {
     test::ScratchFolder folder;
-    test::FakePages pages;
-    test::CapturedReports reports;
+    test::WindowFixture fixture;
+    test::FakePages& pages = fixture.pages;
+    const test::CapturedReports& reports = fixture.reports;
     std::vector<test::CatalogueRow> rows = test::NumberedRows(40);
     rows[3] = {"Право", "Юридичний", "120", "35"};
     rows[7] = {"Історія", "Історичний", "60", "25"};
-    pages.pages[test::kCatalogueAddress] = test::CataloguePage(rows);
     pages.pages["http://site.test/2010/p3.html"] = test::ListPage(
         {{"1", "Коваль Іван", "195"}, {"2", "Лис Олег", "180"}, {"3", "Шевчук Марія", "187"}});
     pages.pages["http://site.test/2010/p7.html"] = test::ListPage(
@@ -40,13 +41,15 @@ TEST(CommandLineAgrees, WindowAndCommandLineWriteTheSameFiles) {
     fs::create_directory(folder.path() / "window");
     {
         const test::CurrentFolder inWindowFolder(folder.path() / "window");
-        TForm1 window(test::kRoot, pages.Source(), reports.Reporter());
-        window.ComboBox1->lineEdit()->setText(QStringLiteral("Право (Юридичний)"));
+        fixture.Open(rows);
+        TForm1& window = *fixture.window;
+        window.ComboBox1()->lineEdit()->setText(QStringLiteral("Право (Юридичний)"));
         window.ComboBox1Change();
-        window.ComboBox2->lineEdit()->setText(QStringLiteral("Історія (Історичний)"));
+        window.ComboBox2()->lineEdit()->setText(QStringLiteral("Історія (Історичний)"));
         window.ComboBox2Change();
-        window.N1->trigger();
+        window.N1()->trigger();
         ASSERT_TRUE(reports.texts.empty()) << reports.texts.front().toStdString();
+        fixture.window.reset();  // done with, inside its folder
     }
 
     // The command line, on the same site.

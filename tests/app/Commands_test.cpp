@@ -11,52 +11,43 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 #include "support/TempFolder.h"
 
 namespace vr {
 namespace {
 
-using test::CapturedReports;
-using test::FakePages;
 using test::PaneLines;
 using test::W;
 
 using test::ReadFile;
 
-class CommandTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(40));
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
-    }
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
-};
+using CommandTest = test::WindowTest;
 
 TEST_F(CommandTest, ClearEmptiesAllPanesAndKeepsSelectorsAndLabels) {
     for (int i = 1; i <= 5; ++i) {
         window->Memos()[i].Append("line of pane " + std::to_string(i));
     }
-    window->ComboBox2->lineEdit()->setText(QStringLiteral("вільний текст"));
-    window->N4->trigger();
+    window->ComboBox2()->lineEdit()->setText(QStringLiteral("вільний текст"));
+    window->N4()->trigger();
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(window->Memos()[i].LineCount(), 0u) << i;
     }
-    EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("Спеціальність 31 (Факультет 31)"));
-    EXPECT_EQ(window->ComboBox2->currentText(), QStringLiteral("вільний текст"));
-    EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));
-    EXPECT_EQ(window->Label11->text(), QStringLiteral("41"));
-    EXPECT_EQ(window->Label12->text(), QStringLiteral("130"));
-    EXPECT_EQ(window->Label13->text(), QStringLiteral("40"));
+    EXPECT_EQ(window->ComboBox1()->currentText(),
+              QStringLiteral("Спеціальність 31 (Факультет 31)"));
+    EXPECT_EQ(window->ComboBox2()->currentText(), QStringLiteral("вільний текст"));
+    EXPECT_EQ(window->Label10()->text(), QStringLiteral("131"));
+    EXPECT_EQ(window->Label11()->text(), QStringLiteral("41"));
+    EXPECT_EQ(window->Label12()->text(), QStringLiteral("130"));
+    EXPECT_EQ(window->Label13()->text(), QStringLiteral("40"));
     EXPECT_EQ(pages.Count(), 1);
 }
 
 TEST_F(CommandTest, MissingListFileIsShownAndPaneKeepsItsLines) {
     test::ScratchFolder dir;
     window->Memos()[1].Append("kept");
-    window->N11->trigger();
+    window->N11()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     const QString path = QString::fromStdString((dir.path() / "in1.txt").string());
     EXPECT_EQ(reports.texts[0],
@@ -70,15 +61,15 @@ TEST_F(CommandTest, FileCommandsLoadTheirOwnFileIntoTheirOwnPane) {
         << W("1. Коваль Ірина Петрівна 195,5\r\n");
     std::ofstream(dir.path() / "in2.txt", std::ios::binary)
         << W("1. Бондар Олена Петрівна 190\r\n2. Лис Олег Іванович 187.25\r\n");
-    window->N11->trigger();
-    window->N21->trigger();
+    window->N11()->trigger();
+    window->N21()->trigger();
     EXPECT_TRUE(reports.texts.empty());
     EXPECT_EQ(PaneLines(window->Memos()[1]),
               std::vector<std::string>{W("1    195,5  Коваль Ірина Петрівна")});
     EXPECT_EQ(PaneLines(window->Memos()[2]),
               (std::vector<std::string>{W("1    190    Бондар Олена Петрівна"),
                                         W("2    187.25 Лис Олег Іванович")}));
-    EXPECT_EQ(window->Label10->text(), QStringLiteral("131"));  // a file load sets no places
+    EXPECT_EQ(window->Label10()->text(), QStringLiteral("131"));  // a file load sets no places
 }
 
 TEST_F(CommandTest, MatchingWritesThreeFilesNamedAfterTheSelectorTexts) {
@@ -87,14 +78,14 @@ TEST_F(CommandTest, MatchingWritesThreeFilesNamedAfterTheSelectorTexts) {
     window->Memos()[1].Append(W("2    180     Лис Олег"));
     window->Memos()[2].Append(W("1    195     Коваль Іван"));
     // Typed by the user: the free text, not a title, reaches the matching.
-    window->ComboBox1->lineEdit()->selectAll();
+    window->ComboBox1()->lineEdit()->selectAll();
     for (const QChar ch : QStringLiteral("Мій список")) {
-        QTest::sendKeyEvent(QTest::Click, window->ComboBox1, Qt::Key_unknown, QString(ch),
+        QTest::sendKeyEvent(QTest::Click, window->ComboBox1(), Qt::Key_unknown, QString(ch),
                             Qt::NoModifier);
     }
-    ASSERT_EQ(window->ComboBox1->currentText(), QStringLiteral("Мій список"));
+    ASSERT_EQ(window->ComboBox1()->currentText(), QStringLiteral("Мій список"));
 
-    window->N1->trigger();
+    window->N1()->trigger();
     EXPECT_TRUE(reports.texts.empty());
 
     EXPECT_EQ(PaneLines(window->Memos()[3]),
@@ -115,12 +106,12 @@ TEST_F(CommandTest, MatchingFailureIsShownAndTheWindowGoesOn) {
     test::ScratchFolder dir;
     // A plain file where the result folder should be: no result file can be created.
     std::ofstream(dir.path() / "Результаты поиска") << "in the way";
-    window->N1->trigger();
+    window->N1()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_TRUE(reports.texts[0].startsWith(QStringLiteral("Cannot create file \"")))
         << reports.texts[0].toStdString();
     EXPECT_TRUE(reports.texts[0].endsWith(u'.'));
-    window->N4->trigger();
+    window->N4()->trigger();
     EXPECT_EQ(window->Memos()[3].LineCount(), 0u);
 }
 
@@ -148,33 +139,33 @@ TEST_F(CommandTest, TheStatusLineSaysWhatEachCommandDid) {
         {.what = "a title picked in selector 2",
          .run =
              [&] {
-                 window->ComboBox2->SelectItem(4);
+                 window->ComboBox2()->SelectItem(4);
                  window->ComboBox2Change();
              },
          .expected = "Список 2: 2 строки, специальность «Спеціальність 4 (Факультет 4)»"},
         {.what = "an address and Enter in selector 1",
          .run =
              [&] {
-                 window->ComboBox1->lineEdit()->setText(
+                 window->ComboBox1()->lineEdit()->setText(
                      QStringLiteral("http://other.test/list.html"));
                  window->ComboBox1KeyPress(13);
              },
          .expected = "Список 1: 1 строка со страницы http://other.test/list.html"},
         {.what = "list 2 from its file",
-         .run = [&] { window->N21->trigger(); },
+         .run = [&] { window->N21()->trigger(); },
          .expected = "Список 2: 2 строки из файла " + folder + "/in2.txt"},
         {.what = "the match",
-         .run = [&] { window->N1->trigger(); },
+         .run = [&] { window->N1()->trigger(); },
          .expected = "В обоих списках: 0, только в первом: 1, только во втором: 2. Файлы — в "
                      "папке " +
                      folder + "/Результаты поиска"},
         {.what = "the clear command",
-         .run = [&] { window->N4->trigger(); },
+         .run = [&] { window->N4()->trigger(); },
          .expected = "Все пять списков стёрты."},
         {.what = "a failed fetch",
          .run =
              [&] {
-                 window->ComboBox1->lineEdit()->setText(QStringLiteral("http://missing.test/"));
+                 window->ComboBox1()->lineEdit()->setText(QStringLiteral("http://missing.test/"));
                  window->ComboBox1KeyPress(13);
              },
          .expected = ""},
@@ -182,7 +173,7 @@ TEST_F(CommandTest, TheStatusLineSaysWhatEachCommandDid) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.run();
-        EXPECT_EQ(window->StatusLine->text().toStdString(), step.expected);
+        EXPECT_EQ(window->StatusLine()->text().toStdString(), step.expected);
     }
     EXPECT_EQ(reports.texts.size(), 1u);  // the failed fetch's message
 }

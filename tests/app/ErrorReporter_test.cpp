@@ -42,6 +42,20 @@ TEST(ErrorText, AddsFullStopOnlyAfterCharactersThatSortAfterIt) {
     }
 }
 
+TEST(ErrorText, ShowsControlCharactersFromASiteAsReplacementCharacters) {
+    const StopCase cases[] = {
+        {.message = "Cannot load page \"http://h/\": 500 \x1b]0;owned\x07\x1b[2J",
+         .shown = "Cannot load page \"http://h/\": 500 "
+                  "\xef\xbf\xbd]0;owned\xef\xbf\xbd\xef\xbf\xbd[2J."},
+        {.message = "DEL \x7f and C1 \xc2\x9b here",
+         .shown = "DEL \xef\xbf\xbd and C1 \xef\xbf\xbd here."},
+        {.message = "Tab\tand line\nfeed stay", .shown = "Tab\tand line\nfeed stay."},
+    };
+    for (const StopCase& c : cases) {
+        EXPECT_EQ(ErrorText(c.message), QString::fromUtf8(c.shown)) << c.message;
+    }
+}
+
 TEST(ErrorCaption, IsTheProgramFileNameWithoutExtension) {
     EXPECT_EQ(ErrorCaption(), QStringLiteral("test_app"));
 }

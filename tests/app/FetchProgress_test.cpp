@@ -154,13 +154,13 @@ TEST_P(FetchWindowTest, WindowStaysAliveAndNoOtherCommandStarts) {
     CapturedReports reports;
     TForm1 window(server.Root(), fetcher.Source(), reports.Reporter());
     window.show();
-    ASSERT_EQ(window.ComboBox1->count(), 40);
+    ASSERT_EQ(window.ComboBox1()->count(), 40);
     window.Memos()[1].Append("kept");
     window.Memos()[3].Append("both");
-    const QString text2 = window.ComboBox2->currentText();
+    const QString text2 = window.ComboBox2()->currentText();
 
     PaintCounter painted;
-    window.Memo3->installEventFilter(&painted);
+    window.Memo3()->installEventFilter(&painted);
     int ticksInFetch = 0;
     bool dialogSeen = false;
     QString attemptText;
@@ -169,16 +169,16 @@ TEST_P(FetchWindowTest, WindowStaysAliveAndNoOtherCommandStarts) {
     QString bytesText;
     fetcher.SetHeading(c.heading);
     const Driver driver([&] {
-        if (!PageFetcher::Running()) {
+        if (!fetcher.Running()) {
             return;
         }
         ++ticksInFetch;
-        window.Memo3->update();
+        window.Memo3()->update();
         // Neither a command nor typing gets through.
-        window.N4->trigger();
-        QTest::keyClick(window.ComboBox2, Qt::Key_X);
-        QTest::keyClick(window.ComboBox2, Qt::Key_Return);
-        if (FetchDialog* dialog = PageFetcher::ShownDialog()) {
+        window.N4()->trigger();
+        QTest::keyClick(window.ComboBox2(), Qt::Key_X);
+        QTest::keyClick(window.ComboBox2(), Qt::Key_Return);
+        if (FetchDialog* dialog = fetcher.ShownDialog()) {
             dialogSeen = true;
             attemptText = dialog->Attempt->text();
             addressText = dialog->Address->toolTip();
@@ -192,7 +192,7 @@ TEST_P(FetchWindowTest, WindowStaysAliveAndNoOtherCommandStarts) {
         }
     });
     window.ComboBox1KeyPress('\r');  // the list of row 1's entry again
-    ASSERT_FALSE(PageFetcher::Running());
+    ASSERT_FALSE(fetcher.Running());
 
     EXPECT_TRUE(WaitFor([&] { return window.isVisible() == c.windowVisible; }));
     EXPECT_EQ(dialogSeen, c.dialogShown);
@@ -205,7 +205,7 @@ TEST_P(FetchWindowTest, WindowStaysAliveAndNoOtherCommandStarts) {
     }
     EXPECT_EQ(PaneLines(window.Memos()[1]), test::WLines(c.pane1));
     EXPECT_EQ(PaneLines(window.Memos()[3]), std::vector<std::string>{"both"});
-    EXPECT_EQ(window.ComboBox2->currentText(), text2);
+    EXPECT_EQ(window.ComboBox2()->currentText(), text2);
     std::vector<QString> expected;
     for (const QString& report : c.reports) {
         expected.push_back(report.arg(QString::fromStdString(server.Root())));
@@ -244,12 +244,12 @@ TEST(FetchStartUp, WindowShowsFirstThenAFailedCatalogueIsReported) {
                                    "/2010/i2010i134.html\": the server answered 404 "
                                    "Not Found."});
     EXPECT_EQ(shownAtReport, std::vector<bool>{true});
-    EXPECT_EQ(window->ComboBox1->count(), 0);
-    EXPECT_EQ(window->ComboBox2->count(), 0);
+    EXPECT_EQ(window->ComboBox1()->count(), 0);
+    EXPECT_EQ(window->ComboBox2()->count(), 0);
 
     // The window goes on as it does after any failure.
     window->Memos()[3].Append("x");
-    window->N4->trigger();
+    window->N4()->trigger();
     EXPECT_EQ(window->Memos()[3].LineCount(), 0u);
 }
 
@@ -259,9 +259,9 @@ TEST(FetchStartUp, WindowShowsEmptySelectorsThenFillsThem) {
     CapturedReports reports;
     TForm1 window(TForm1::ShowFirst{}, server.Root(), fetcher.Source(), reports.Reporter());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.ComboBox1->count(), 0);
-    ASSERT_TRUE(WaitFor([&] { return window.ComboBox1->count() == 40; }));
-    EXPECT_EQ(window.ComboBox1->currentText(), QStringLiteral("Спеціальність 31 (Факультет 31)"));
+    EXPECT_EQ(window.ComboBox1()->count(), 0);
+    ASSERT_TRUE(WaitFor([&] { return window.ComboBox1()->count() == 40; }));
+    EXPECT_EQ(window.ComboBox1()->currentText(), QStringLiteral("Спеціальність 31 (Факультет 31)"));
     EXPECT_TRUE(reports.texts.empty());
 }
 
@@ -271,14 +271,14 @@ TEST(FetchStartUp, ClosingTheWindowDuringTheCatalogueCancelsAndCloses) {
     CapturedReports reports;
     TForm1 window(TForm1::ShowFirst{}, server.Root(), fetcher.Source(), reports.Reporter());
     const Driver driver([&] {
-        if (PageFetcher::Running() && !server.Requests().empty() && window.isVisible()) {
+        if (fetcher.Running() && !server.Requests().empty() && window.isVisible()) {
             window.close();
         }
     });
-    EXPECT_TRUE(WaitFor([&] { return !window.isVisible() && !PageFetcher::Running(); }));
+    EXPECT_TRUE(WaitFor([&] { return !window.isVisible() && !fetcher.Running(); }));
     EXPECT_TRUE(reports.texts.empty());
     EXPECT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(window.ComboBox1->count(), 0);
+    EXPECT_EQ(window.ComboBox1()->count(), 0);
 }
 
 }  // namespace

@@ -139,24 +139,24 @@ class MarksTest : public ::testing::Test {
     }
     void Pick(Selector* box, const QString& title) {
         box->lineEdit()->setText(title);
-        if (box == window->ComboBox1) {
+        if (box == window->ComboBox1()) {
             window->ComboBox1Change();
         } else {
             window->ComboBox2Change();
         }
     }
     void PickBoth() {
-        Pick(window->ComboBox1, QStringLiteral("Право (Юридичний)"));
-        Pick(window->ComboBox2, QStringLiteral("Історія (Історичний)"));
+        Pick(window->ComboBox1(), QStringLiteral("Право (Юридичний)"));
+        Pick(window->ComboBox2(), QStringLiteral("Історія (Історичний)"));
     }
     PaneView* View(int i) const {
-        PaneView* views[] = {window->Memo1, window->Memo2, window->Memo3, window->Memo4,
-                             window->Memo5};
+        PaneView* views[] = {window->Memo1(), window->Memo2(), window->Memo3(), window->Memo4(),
+                             window->Memo5()};
         return views[i - 1];
     }
     void Find(const QString& name) {
-        window->FindMe->trigger();
-        window->FindMeBar->Field()->setText(name);
+        window->FindMe()->trigger();
+        window->FindMeBar()->Field()->setText(name);
     }
     std::vector<Lines> FoundLines() const {
         std::vector<Lines> found;
@@ -175,40 +175,40 @@ class MarksTest : public ::testing::Test {
 TEST_F(MarksTest, CatalogueListsGetTheirRulesAndFileListsNone) {
     PickBoth();
     ASSERT_EQ(window->Memos()[1].LineCount(), 7u);
-    EXPECT_EQ(window->Memo1->Marks().budgetRule, 3u);
-    EXPECT_EQ(window->Memo1->Marks().totalRule, 6u);
-    EXPECT_EQ(window->Memo2->Marks().budgetRule, 2u);
-    EXPECT_EQ(window->Memo2->Marks().totalRule, std::nullopt);  // 5 lines of 9 places
+    EXPECT_EQ(window->Memo1()->Marks().budgetRule, 3u);
+    EXPECT_EQ(window->Memo1()->Marks().totalRule, 6u);
+    EXPECT_EQ(window->Memo2()->Marks().budgetRule, 2u);
+    EXPECT_EQ(window->Memo2()->Marks().totalRule, std::nullopt);  // 5 lines of 9 places
     EXPECT_EQ(
-        Description(window->Memo1),
+        Description(window->Memo1()),
         QStringLiteral("Черта бюджетных мест после строки 3; черта всех мест после строки 6"));
-    EXPECT_EQ(Description(window->Memo2), QStringLiteral("Черта бюджетных мест после строки 2"));
+    EXPECT_EQ(Description(window->Memo2()), QStringLiteral("Черта бюджетных мест после строки 2"));
 
     std::ofstream(dir.path() / "in1.txt", std::ios::binary) << W("Коваль Ірина 195,5\r\n");
-    window->N11->trigger();
+    window->N11()->trigger();
     ASSERT_TRUE(reports.texts.empty());
-    EXPECT_EQ(window->Memo1->Marks(), PaneMarks{});
-    EXPECT_EQ(Description(window->Memo1), QString());
-    EXPECT_EQ(window->Memo2->Marks().budgetRule, 2u);
+    EXPECT_EQ(window->Memo1()->Marks(), PaneMarks{});
+    EXPECT_EQ(Description(window->Memo1()), QString());
+    EXPECT_EQ(window->Memo2()->Marks().budgetRule, 2u);
 }
 
 TEST_F(MarksTest, MatchMarksTheBudgetLinesOfTheResultPanesAndShowsTheFigures) {
     PickBoth();
-    window->N1->trigger();
+    window->N1()->trigger();
     ASSERT_TRUE(reports.texts.empty());
     ASSERT_EQ(PaneLines(window->Memos()[3]),
               (std::vector<std::string>{
                   W(" #   in1  in2     Нехороший человек:"), W("1    1    2    201     Ткач Ольга"),
                   W("2    3    3    197     Бондар Олена"), W("3    4    1    195     Коваль Іван"),
                   W("4    6    5    185     Мельник Андрій")}));
-    EXPECT_EQ(window->Memo3->Marks().zones, (Zones{0, k12, k1, k2, 0}));
-    EXPECT_EQ(window->Memo4->Marks().zones, (Zones{0, k1, 0, 0}));  // lines 2, 5, 7 of list 1
-    EXPECT_EQ(window->Memo5->Marks().zones, (Zones{0, 0}));         // line 4 of list 2
-    EXPECT_EQ(Description(window->Memo3),
+    EXPECT_EQ(window->Memo3()->Marks().zones, (Zones{0, k12, k1, k2, 0}));
+    EXPECT_EQ(window->Memo4()->Marks().zones, (Zones{0, k1, 0, 0}));  // lines 2, 5, 7 of list 1
+    EXPECT_EQ(window->Memo5()->Marks().zones, (Zones{0, 0}));         // line 4 of list 2
+    EXPECT_EQ(Description(window->Memo3()),
               QStringLiteral("В бюджете специальности 1: 2 строки; в бюджете специальности 2: 2 "
                              "строки"));
-    EXPECT_EQ(Description(window->Memo4), QStringLiteral("В бюджете специальности 1: 1 строка"));
-    const QStringList status = window->StatusLine->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(Description(window->Memo4()), QStringLiteral("В бюджете специальности 1: 1 строка"));
+    const QStringList status = window->StatusLine()->text().split(QLatin1Char('\n'));
     ASSERT_EQ(status.size(), 2);
     EXPECT_TRUE(status[0].startsWith(
         QStringLiteral("В обоих списках: 4, только в первом: 3, только во втором: 1. Файлы — в "
@@ -225,21 +225,21 @@ TEST_F(MarksTest, MatchMarksTheBudgetLinesOfTheResultPanesAndShowsTheFigures) {
 
 TEST_F(MarksTest, MarksGoWhenThePanesChange) {
     PickBoth();
-    window->N1->trigger();
+    window->N1()->trigger();
     Find(QStringLiteral("Коваль"));
-    ASSERT_EQ(window->Memo3->Found(), (Lines{3}));
+    ASSERT_EQ(window->Memo3()->Found(), (Lines{3}));
 
     // Another list in row 2 empties the result panes: their marks go with them.
-    Pick(window->ComboBox2, QStringLiteral("Право (Юридичний)"));
+    Pick(window->ComboBox2(), QStringLiteral("Право (Юридичний)"));
     for (int i = 3; i <= 5; ++i) {
         EXPECT_EQ(View(i)->Marks(), PaneMarks{}) << i;
         EXPECT_TRUE(View(i)->Found().empty()) << i;
         EXPECT_EQ(Description(View(i)), QString()) << i;
     }
-    EXPECT_EQ(window->Memo2->Marks().budgetRule, 3u);  // now "Право"
-    EXPECT_EQ(window->Memo2->Found(), (Lines{3, 4}));  // searched again in the new list
+    EXPECT_EQ(window->Memo2()->Marks().budgetRule, 3u);  // now "Право"
+    EXPECT_EQ(window->Memo2()->Found(), (Lines{3, 4}));  // searched again in the new list
 
-    window->N4->trigger();
+    window->N4()->trigger();
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(View(i)->Marks(), PaneMarks{}) << i;
         EXPECT_TRUE(View(i)->Found().empty()) << i;
@@ -249,16 +249,16 @@ TEST_F(MarksTest, MarksGoWhenThePanesChange) {
 
 TEST_F(MarksTest, AChangeTheWindowDidNotMakeDropsTheMarks) {
     PickBoth();
-    window->N1->trigger();
+    window->N1()->trigger();
     window->Memos()[3].Append("new line");
     QCoreApplication::processEvents();  // the view takes the change in on the next loop turn
-    EXPECT_EQ(window->Memo3->Marks(), PaneMarks{});
-    EXPECT_EQ(window->Memo4->Marks().zones, (Zones{0, k1, 0, 0}));
+    EXPECT_EQ(window->Memo3()->Marks(), PaneMarks{});
+    EXPECT_EQ(window->Memo4()->Marks().zones, (Zones{0, k1, 0, 0}));
 }
 
 TEST_F(MarksTest, PaneTextsAccessibleTextsAndFilesAreTheSameWithAndWithoutMarks) {
     PickBoth();
-    window->N1->trigger();
+    window->N1()->trigger();
     const std::filesystem::path results = dir.path() / "Результаты поиска";
     const auto files = [&] {
         std::vector<std::string> bytes;
@@ -284,8 +284,8 @@ TEST_F(MarksTest, PaneTextsAccessibleTextsAndFilesAreTheSameWithAndWithoutMarks)
     // The marks of the match only.
     const std::vector<std::string> shownWithMatchMarks = shown();
 
-    window->FindMeBar->Open();  // an empty field marks nothing
-    window->FindMeBar->Close();
+    window->FindMeBar()->Open();  // an empty field marks nothing
+    window->FindMeBar()->Close();
     for (int i = 1; i <= 5; ++i) {
         View(i)->SetMarks({});
     }
@@ -293,9 +293,9 @@ TEST_F(MarksTest, PaneTextsAccessibleTextsAndFilesAreTheSameWithAndWithoutMarks)
     EXPECT_EQ(shownWithMatchMarks, shownWithout);
 
     Find(QStringLiteral("коваль"));
-    window->N1->trigger();  // again, with the find bar open and every kind of mark set
-    ASSERT_FALSE(window->Memo3->Found().empty());
-    ASSERT_FALSE(window->Memo3->Marks().zones.empty());
+    window->N1()->trigger();  // again, with the find bar open and every kind of mark set
+    ASSERT_FALSE(window->Memo3()->Found().empty());
+    ASSERT_FALSE(window->Memo3()->Marks().zones.empty());
     EXPECT_EQ(shown(), shownWithout);
     EXPECT_EQ(files(), filesBefore);
 }
@@ -309,7 +309,7 @@ struct FindCase {
 
 TEST_F(MarksTest, FindMarksEveryPaneAndSaysTheStanding) {
     PickBoth();
-    window->N1->trigger();
+    window->N1()->trigger();
     const FindCase cases[] = {
         {"namesakes in list 1, letter case ignored",
          QStringLiteral("КОВАЛЬ іван"),
@@ -349,8 +349,8 @@ TEST_F(MarksTest, FindMarksEveryPaneAndSaysTheStanding) {
         SCOPED_TRACE(c.what);
         Find(c.name);
         EXPECT_EQ(FoundLines(), c.found);
-        EXPECT_EQ(window->FindMeBar->Figures()->text(), c.figures);
-        EXPECT_EQ(Description(window->FindMeBar->Figures()), c.figures);  // read by name
+        EXPECT_EQ(window->FindMeBar()->Figures()->text(), c.figures);
+        EXPECT_EQ(Description(window->FindMeBar()->Figures()), c.figures);  // read by name
         for (int i = 1; i <= 5; ++i) {
             const Lines& found = c.found[static_cast<std::size_t>(i - 1)];
             EXPECT_EQ(View(i)->SelectedFound(),
@@ -363,28 +363,28 @@ TEST_F(MarksTest, FindMarksEveryPaneAndSaysTheStanding) {
 TEST_F(MarksTest, EnterAndShiftEnterStepThroughTheNamesakes) {
     PickBoth();
     Find(QStringLiteral("коваль іван"));
-    QLineEdit* field = window->FindMeBar->Field();
+    QLineEdit* field = window->FindMeBar()->Field();
     ASSERT_TRUE(field->hasFocus());
-    EXPECT_EQ(window->Memo1->SelectedFound(), 3u);
+    EXPECT_EQ(window->Memo1()->SelectedFound(), 3u);
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(window->Memo1->SelectedFound(), 4u);
-    EXPECT_EQ(window->Memo2->SelectedFound(), 0u);  // its only match stays selected
-    EXPECT_TRUE(window->FindMeBar->Figures()->text().startsWith(
+    EXPECT_EQ(window->Memo1()->SelectedFound(), 4u);
+    EXPECT_EQ(window->Memo2()->SelectedFound(), 0u);  // its only match stays selected
+    EXPECT_TRUE(window->FindMeBar()->Figures()->text().startsWith(
         QStringLiteral("Специальность 1: 2 совпадения, выбрано 2-е: место 5 из 7; выше подали и "
                        "на специальность 2: 3; место, если они уйдут: 2\n")));
-    EXPECT_EQ(Description(window->Memo1),
+    EXPECT_EQ(Description(window->Memo1()),
               QStringLiteral("Черта бюджетных мест после строки 3; черта всех мест после строки "
                              "6; найдено: 2 строки, выбрана строка 5"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(window->Memo1->SelectedFound(), 3u);  // round to the first
+    EXPECT_EQ(window->Memo1()->SelectedFound(), 3u);  // round to the first
     QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(window->Memo1->SelectedFound(), 4u);
+    EXPECT_EQ(window->Memo1()->SelectedFound(), 4u);
 
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_TRUE(window->FindMeBar->isHidden());
+    EXPECT_TRUE(window->FindMeBar()->isHidden());
     EXPECT_EQ(FoundLines(), std::vector<Lines>(5));
     EXPECT_EQ(
-        Description(window->Memo1),
+        Description(window->Memo1()),
         QStringLiteral("Черта бюджетных мест после строки 3; черта всех мест после строки 6"));
 }
 
@@ -394,30 +394,30 @@ TEST_F(MarksTest, FindScrollsEachPaneToItsMatch) {
         window->Memos()[1].Append(W(std::to_string(i) + "    100     Особа " + std::to_string(i)));
     }
     QCoreApplication::processEvents();
-    ASSERT_EQ(window->Memo1->TopRow(), 0);
+    ASSERT_EQ(window->Memo1()->TopRow(), 0);
     Find(QStringLiteral("особа 250"));
-    EXPECT_EQ(window->Memo1->Found(), (Lines{249}));
-    const std::int64_t top = window->Memo1->TopRow();
+    EXPECT_EQ(window->Memo1()->Found(), (Lines{249}));
+    const std::int64_t top = window->Memo1()->TopRow();
     EXPECT_LE(top, 249);
-    EXPECT_GT(top + window->Memo1->VisibleRows().size(), 249);
+    EXPECT_GT(top + window->Memo1()->VisibleRows().size(), 249);
 }
 
 TEST_F(MarksTest, CtrlFOpensTheBarUnderTheClientAreaWithNamedControls) {
     const int height = window->height();
     QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
-    ASSERT_FALSE(window->FindMeBar->isHidden());
-    EXPECT_TRUE(window->FindMeBar->Field()->hasFocus());
+    ASSERT_FALSE(window->FindMeBar()->isHidden());
+    EXPECT_TRUE(window->FindMeBar()->Field()->hasFocus());
     EXPECT_EQ(window->centralWidget()->geometry(),
               QRect(0, window->menuBar()->height(), 1078, 517));
-    EXPECT_GE(window->FindMeBar->y(), window->centralWidget()->geometry().bottom());
-    EXPECT_EQ(window->height(), height + window->FindMeBar->height());
-    EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(window->FindMeBar->Field())->text(QAccessible::Name),
-        QStringLiteral("Фамилия и имя для поиска"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(window->FindMeBar->Figures())
+    EXPECT_GE(window->FindMeBar()->y(), window->centralWidget()->geometry().bottom());
+    EXPECT_EQ(window->height(), height + window->FindMeBar()->height());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window->FindMeBar()->Field())
+                  ->text(QAccessible::Name),
+              QStringLiteral("Фамилия и имя для поиска"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window->FindMeBar()->Figures())
                   ->text(QAccessible::Name),
               QStringLiteral("Место в списках"));
-    window->FindMeBar->Close();
+    window->FindMeBar()->Close();
     EXPECT_EQ(window->height(), height);
 }
 

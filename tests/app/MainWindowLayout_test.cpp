@@ -10,23 +10,15 @@
 #include <utility>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 
 namespace vr {
 namespace {
 
-using test::CapturedReports;
-using test::FakePages;
-
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public test::WindowTest {
   protected:
-    void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(3));
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
-    }
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
+    void SetUp() override { Open(3); }
 };
 
 TEST_F(LayoutTest, CaptionClientAreaAndFixedBorder) {
@@ -60,40 +52,46 @@ TEST_F(LayoutTest, LabelsStandAtTheirPlacesWithTheirTexts) {
     };
     const TForm1& w = *window;
     const LabelCase cases[] = {
-        {.label = w.Label1,
+        {.label = w.Label1(),
          .name = "Label1",
          .pos = {24, 8},
          .text = QStringLiteral("Камера предварительного заключения (Специальность 1):")},
-        {.label = w.Label2,
+        {.label = w.Label2(),
          .name = "Label2",
          .pos = {24, 256},
          .text = QStringLiteral("Камера предварительного заключения (Специальность 2):")},
-        {.label = w.Label3,
+        {.label = w.Label3(),
          .name = "Label3",
          .pos = {504, 16},
          .text = QStringLiteral("Общественная камера (они подали на 2 специальности):")},
-        {.label = w.Label4,
+        {.label = w.Label4(),
          .name = "Label4",
          .pos = {504, 176},
          .text = QStringLiteral("Камера строгого режима №1:")},
-        {.label = w.Label5,
+        {.label = w.Label5(),
          .name = "Label5",
          .pos = {504, 336},
          .text = QStringLiteral("Камера строгого режима №2:")},
-        {.label = w.Label6,
+        {.label = w.Label6(),
          .name = "Label6",
          .pos = {384, 12},
          .text = QStringLiteral("Всего мест:")},
-        {.label = w.Label7, .name = "Label7", .pos = {384, 28}, .text = QStringLiteral("Бюджет:")},
-        {.label = w.Label8,
+        {.label = w.Label7(),
+         .name = "Label7",
+         .pos = {384, 28},
+         .text = QStringLiteral("Бюджет:")},
+        {.label = w.Label8(),
          .name = "Label8",
          .pos = {392, 260},
          .text = QStringLiteral("Всего мест:")},
-        {.label = w.Label9, .name = "Label9", .pos = {392, 276}, .text = QStringLiteral("Бюджет:")},
-        {.label = w.Label10, .name = "Label10", .pos = {448, 12}, .text = QString()},
-        {.label = w.Label11, .name = "Label11", .pos = {448, 28}, .text = QString()},
-        {.label = w.Label12, .name = "Label12", .pos = {456, 260}, .text = QString()},
-        {.label = w.Label13, .name = "Label13", .pos = {456, 276}, .text = QString()},
+        {.label = w.Label9(),
+         .name = "Label9",
+         .pos = {392, 276},
+         .text = QStringLiteral("Бюджет:")},
+        {.label = w.Label10(), .name = "Label10", .pos = {448, 12}, .text = QString()},
+        {.label = w.Label11(), .name = "Label11", .pos = {448, 28}, .text = QString()},
+        {.label = w.Label12(), .name = "Label12", .pos = {456, 260}, .text = QString()},
+        {.label = w.Label13(), .name = "Label13", .pos = {456, 276}, .text = QString()},
     };
     for (const LabelCase& c : cases) {
         ASSERT_NE(c.label, nullptr) << c.name;
@@ -105,21 +103,21 @@ TEST_F(LayoutTest, LabelsStandAtTheirPlacesWithTheirTexts) {
             EXPECT_EQ(c.label->size(), c.label->sizeHint()) << c.name;  // sized to its text
         }
     }
-    EXPECT_EQ(w.Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(w.Label1()->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
 TEST_F(LayoutTest, CaptionsStayClearOfTheValueLabels) {
     const TForm1& w = *window;
-    w.Label10->setText(QStringLiteral("9999"));
-    w.Label10->adjustSize();
+    w.Label10()->setText(QStringLiteral("9999"));
+    w.Label10()->adjustSize();
     const std::pair<QLabel*, QLabel*> neighbours[] = {
-        {w.Label6, w.Label10}, {w.Label7, w.Label11}, {w.Label8, w.Label12},
-        {w.Label9, w.Label13}, {w.Label1, w.Label6},  {w.Label2, w.Label8},
+        {w.Label6(), w.Label10()}, {w.Label7(), w.Label11()}, {w.Label8(), w.Label12()},
+        {w.Label9(), w.Label13()}, {w.Label1(), w.Label6()},  {w.Label2(), w.Label8()},
     };
     for (const auto& [left, right] : neighbours) {
         EXPECT_LT(left->geometry().right(), right->x()) << left->objectName().toStdString();
     }
-    EXPECT_LT(w.Label10->geometry().right(), w.Memo3->x());
+    EXPECT_LT(w.Label10()->geometry().right(), w.Memo3()->x());
 }
 
 TEST_F(LayoutTest, PanesAndSelectorsStandAtTheirPlaces) {
@@ -130,20 +128,20 @@ TEST_F(LayoutTest, PanesAndSelectorsStandAtTheirPlaces) {
         QRect geometry;
     };
     const Place places[] = {
-        {.widget = w.Memo1, .name = "Memo1", .geometry = {24, 48, 450, 200}},
-        {.widget = w.Memo2, .name = "Memo2", .geometry = {24, 296, 450, 200}},
-        {.widget = w.Memo3, .name = "Memo3", .geometry = {504, 32, 550, 140}},
-        {.widget = w.Memo4, .name = "Memo4", .geometry = {504, 192, 550, 140}},
-        {.widget = w.Memo5, .name = "Memo5", .geometry = {504, 352, 550, 140}},
-        {.widget = w.ComboBox1, .name = "ComboBox1", .geometry = {24, 24, 353, 21}},
-        {.widget = w.ComboBox2, .name = "ComboBox2", .geometry = {24, 272, 361, 21}},
+        {.widget = w.Memo1(), .name = "Memo1", .geometry = {24, 48, 450, 200}},
+        {.widget = w.Memo2(), .name = "Memo2", .geometry = {24, 296, 450, 200}},
+        {.widget = w.Memo3(), .name = "Memo3", .geometry = {504, 32, 550, 140}},
+        {.widget = w.Memo4(), .name = "Memo4", .geometry = {504, 192, 550, 140}},
+        {.widget = w.Memo5(), .name = "Memo5", .geometry = {504, 352, 550, 140}},
+        {.widget = w.ComboBox1(), .name = "ComboBox1", .geometry = {24, 24, 353, 21}},
+        {.widget = w.ComboBox2(), .name = "ComboBox2", .geometry = {24, 272, 361, 21}},
     };
     for (const Place& p : places) {
         ASSERT_NE(p.widget, nullptr) << p.name;
         EXPECT_EQ(p.widget->geometry(), p.geometry) << p.name;
         EXPECT_EQ(p.widget->objectName(), QString::fromLatin1(p.name));
     }
-    for (PaneView* pane : {w.Memo1, w.Memo2, w.Memo3, w.Memo4, w.Memo5}) {
+    for (PaneView* pane : {w.Memo1(), w.Memo2(), w.Memo3(), w.Memo4(), w.Memo5()}) {
         EXPECT_TRUE(pane->isReadOnly());
         EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -152,17 +150,17 @@ TEST_F(LayoutTest, PanesAndSelectorsStandAtTheirPlaces) {
         EXPECT_EQ(font.pixelSize(), 13);
     }
     EXPECT_EQ(QFontInfo(w.font()).pixelSize(), 11);
-    EXPECT_EQ(w.ComboBox1->maxVisibleItems(), 15);
-    EXPECT_TRUE(w.ComboBox1->isEditable());
+    EXPECT_EQ(w.ComboBox1()->maxVisibleItems(), 15);
+    EXPECT_TRUE(w.ComboBox1()->isEditable());
 }
 
 TEST_F(LayoutTest, TabOrderRunsThroughEachRowThenTheResultPanes) {
     const TForm1& w = *window;
-    const QWidget* expected[] = {w.ComboBox1, w.Memo1, w.ComboBox2, w.Memo2,
-                                 w.Memo3,     w.Memo4, w.Memo5};
+    const QWidget* expected[] = {w.ComboBox1(), w.Memo1(), w.ComboBox2(), w.Memo2(),
+                                 w.Memo3(),     w.Memo4(), w.Memo5()};
     // Walk the focus chain, keeping only the controls of the table above.
     std::vector<const QWidget*> seen;
-    const QWidget* current = w.ComboBox1;
+    const QWidget* current = w.ComboBox1();
     for (int steps = 0; steps < 500 && seen.size() < std::size(expected); ++steps) {
         for (const QWidget* control : expected) {
             if (current == control && std::find(seen.begin(), seen.end(), control) == seen.end()) {
@@ -175,23 +173,25 @@ TEST_F(LayoutTest, TabOrderRunsThroughEachRowThenTheResultPanes) {
 }
 
 TEST_F(LayoutTest, MenuBarHoldsItsCommandsInOrder) {
-    const QList<QAction*> actions = window->MainMenu1->actions();
-    EXPECT_EQ(window->MainMenu1, window->menuBar());
-    EXPECT_EQ(window->MainMenu1->objectName(), QStringLiteral("MainMenu1"));
+    const QList<QAction*> actions = window->MainMenu1()->actions();
+    EXPECT_EQ(window->MainMenu1(), window->menuBar());
+    EXPECT_EQ(window->MainMenu1()->objectName(), QStringLiteral("MainMenu1"));
     struct Command {
         QAction* action;
         const char* name;
         QString caption;
     };
     const Command expected[] = {
-        {.action = window->N1, .name = "N1", .caption = QStringLiteral("Задержать вредителей!")},
-        {.action = window->N4,
+        {.action = window->N1(), .name = "N1", .caption = QStringLiteral("Задержать вредителей!")},
+        {.action = window->N4(),
          .name = "N4",
          .caption = QStringLiteral("Стереть вредителей с лица Земли!")},
-        {.action = window->N11, .name = "N11", .caption = QStringLiteral("Из файла 1")},
-        {.action = window->N21, .name = "N21", .caption = QStringLiteral("Из файла 2")},
-        {.action = window->FindMe, .name = "FindMe", .caption = QStringLiteral("Найти себя…")},
-        {.action = window->N5, .name = "N5", .caption = QStringLiteral("Все специальности…")},
+        {.action = window->N11(), .name = "N11", .caption = QStringLiteral("Из файла 1")},
+        {.action = window->N21(), .name = "N21", .caption = QStringLiteral("Из файла 2")},
+        {.action = window->FindMe(), .name = "FindMe", .caption = QStringLiteral("Найти себя…")},
+        {.action = window->AllSpecialties(),
+         .name = "AllSpecialties",
+         .caption = QStringLiteral("Все специальности…")},
     };
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
     for (qsizetype i = 0; i < actions.size(); ++i) {

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QImage>
-#include <QProgressDialog>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
+#include "app/FetchDialog.h"
 #include "app/MainWindow.h"
 #include "support/TempFolder.h"
 
@@ -21,8 +22,6 @@ namespace vr {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CapturedReports;
-using test::FakePages;
 
 using test::ReadFile;
 
@@ -42,7 +41,7 @@ const test::Applicant kE{"5", "Гнат Марко", "160"};
 
 // Four specialties; the page of the third one cannot be had. Every progress label shown
 // while a page is fetched is recorded, and `cancelAt` cancels during that page's fetch.
-class OverlapWindowTest : public ::testing::Test {
+class OverlapWindowTest : public test::WindowTest {
   protected:
     void SetUp() override {
         pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(4));
@@ -52,35 +51,34 @@ class OverlapWindowTest : public ::testing::Test {
         const PageSource inner = pages.Source();
         const PageSource watching = [this, inner](const std::string& address) {
             // The window fetches the catalogue while it is being made.
-            auto* progress =
-                window ? window->findChild<QProgressDialog*>("OverlapProgress") : nullptr;
+            auto* progress = window ? window->findChild<FetchDialog*>("OverlapProgress") : nullptr;
             if (progress != nullptr) {
-                labels.push_back(progress->labelText());
+                labels.push_back(progress->Heading->text());
                 if (address == cancelAt) {
-                    progress->cancel();
+                    progress->reject();
                 }
             }
             return inner(address);
         };
-        window = std::make_unique<TForm1>(test::kRoot, watching, reports.Reporter());
+        OpenWith(watching);
         pages.requests.clear();
     }
 
     OverlapWindow& Map() {
-        EXPECT_NE(window->Overlap, nullptr);
-        return *window->Overlap;
+        EXPECT_NE(window->Overlap(), nullptr);
+        return *window->Overlap();
     }
 
+    // The window goes before the scratch folder it works in and the labels it records.
+    void TearDown() override { window.reset(); }
+
     test::ScratchFolder dir;
-    FakePages pages;
-    CapturedReports reports;
     std::vector<QString> labels;
     std::string cancelAt;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_F(OverlapWindowTest, AllSpecialtiesOpenTheMapMarkedIncompleteWithTheFailedOne) {
-    window->N5->trigger();
+    window->AllSpecialties()->trigger();
     EXPECT_EQ(labels, (std::vector<QString>{"1 из 4: " + Title(0), "2 из 4: " + Title(1),
                                             "3 из 4: " + Title(2), "4 из 4: " + Title(3)}));
     EXPECT_EQ(pages.requests, (std::vector<std::string>{Page(0), Page(1), Page(2), Page(3)}));
@@ -93,7 +91,7 @@ TEST_F(OverlapWindowTest, AllSpecialtiesOpenTheMapMarkedIncompleteWithTheFailedO
               "Карта неполная. Не удалось загрузить:\n" + Title(2) +
                   " — Cannot load page \"http://site.test/2010/p2.html\": connection refused.");
     EXPECT_EQ(map.windowTitle(), QStringLiteral("Все специальности (неполная карта)"));
-    EXPECT_EQ(map.Map1->CellToolTip(0, 2),
+    EXPECT_EQ(map.MapView->CellToolTip(0, 2),
               Title(0) + ": 2 из 3 (66.7%)\n" + Title(3) + ": 2 из 4 (50.0%)");
     // The main window stays as it was.
     EXPECT_EQ(window->Memos()[1].LineCount(), 0u);
@@ -101,7 +99,7 @@ TEST_F(OverlapWindowTest, AllSpecialtiesOpenTheMapMarkedIncompleteWithTheFailedO
 }
 
 TEST_F(OverlapWindowTest, TableOfTheSelectedSpecialty) {
-    window->N5->trigger();
+    window->AllSpecialties()->trigger();
     OverlapWindow& map = Map();
     const auto cells = [&map](int row) {
         QStringList texts;
@@ -122,7 +120,7 @@ TEST_F(OverlapWindowTest, TableOfTheSelectedSpecialty) {
 }
 
 TEST_F(OverlapWindowTest, SortedByTheSelectedSpecialtysOverlaps) {
-    window->N5->trigger();
+    window->AllSpecialties()->trigger();
     OverlapWindow& map = Map();
     EXPECT_EQ(map.Order(), (std::vector<std::size_t>{0, 1, 2}));
     map.SortBox->setChecked(true);
@@ -130,7 +128,8 @@ TEST_F(OverlapWindowTest, SortedByTheSelectedSpecialtysOverlaps) {
     map.SelectSpecialty(1);
     EXPECT_EQ(map.Order(), (std::vector<std::size_t>{1, 2, 0}));
     // A click on a cell selects its row's specialty; the cells follow the order.
-    QTest::mouseClick(map.Map1, Qt::LeftButton, Qt::NoModifier, map.Map1->CellRect(2, 0).center());
+    QTest::mouseClick(map.MapView, Qt::LeftButton, Qt::NoModifier,
+                      map.MapView->CellRect(2, 0).center());
     EXPECT_EQ(map.Selected(), 2u);
     EXPECT_EQ(map.Order(), (std::vector<std::size_t>{2, 0, 1}));
     map.SortBox->setChecked(false);
@@ -139,7 +138,7 @@ TEST_F(OverlapWindowTest, SortedByTheSelectedSpecialtysOverlaps) {
 
 // The counts agree with matching the same pair in the main window.
 TEST_F(OverlapWindowTest, DoubleClickedCellIsMatchedInTheMainWindow) {
-    window->N5->trigger();
+    window->AllSpecialties()->trigger();
     OverlapWindow& map = Map();
     const struct {
         std::size_t i, j;
@@ -148,11 +147,11 @@ TEST_F(OverlapWindowTest, DoubleClickedCellIsMatchedInTheMainWindow) {
     } pairs[] = {{0, 2, 0, 3, 2}, {2, 0, 3, 0, 2}, {1, 2, 1, 3, 2}, {0, 1, 0, 1, 1}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.entry1 * 10 + pair.entry2);
-        QTest::mouseDClick(map.Map1, Qt::LeftButton, Qt::NoModifier,
-                           map.Map1->CellRect(pair.i, pair.j).center());
+        QTest::mouseDClick(map.MapView, Qt::LeftButton, Qt::NoModifier,
+                           map.MapView->CellRect(pair.i, pair.j).center());
         EXPECT_TRUE(reports.texts.empty());
-        EXPECT_EQ(window->ComboBox1->currentText(), Title(pair.entry1));
-        EXPECT_EQ(window->ComboBox2->currentText(), Title(pair.entry2));
+        EXPECT_EQ(window->ComboBox1()->currentText(), Title(pair.entry1));
+        EXPECT_EQ(window->ComboBox2()->currentText(), Title(pair.entry2));
         ASSERT_GT(window->Memos()[3].LineCount(), 0u);
         EXPECT_EQ(window->Memos()[3].LineCount() - 1, pair.both);
         EXPECT_EQ(map.Map().shared[pair.i][pair.j], pair.both);
@@ -164,18 +163,18 @@ TEST_F(OverlapWindowTest, DoubleClickedCellIsMatchedInTheMainWindow) {
 }
 
 TEST_F(OverlapWindowTest, DoubleClickedTableRowIsMatchedWithTheSelectedSpecialty) {
-    window->N5->trigger();
+    window->AllSpecialties()->trigger();
     OverlapWindow& map = Map();
     map.SelectSpecialty(2);
     emit map.Table->cellDoubleClicked(1, 3);  // the second other one: specialty 1
-    EXPECT_EQ(window->ComboBox1->currentText(), Title(3));
-    EXPECT_EQ(window->ComboBox2->currentText(), Title(1));
+    EXPECT_EQ(window->ComboBox1()->currentText(), Title(3));
+    EXPECT_EQ(window->ComboBox2()->currentText(), Title(1));
     EXPECT_EQ(window->Memos()[3].LineCount() - 1, 2u);
 }
 
 TEST_F(OverlapWindowTest, CancelShowsWhatWasFetched) {
     cancelAt = Page(1);
-    window->N5->trigger();
+    window->AllSpecialties()->trigger();
     EXPECT_EQ(pages.requests, (std::vector<std::string>{Page(0), Page(1)}));
     OverlapWindow& map = Map();
     EXPECT_EQ(map.Map().entries, (std::vector<std::size_t>{0, 1}));
@@ -185,10 +184,10 @@ TEST_F(OverlapWindowTest, CancelShowsWhatWasFetched) {
 }
 
 TEST_F(OverlapWindowTest, FetchedListsAreTakenAgainUntilRefreshed) {
-    window->N5->trigger();
+    window->AllSpecialties()->trigger();
     pages.requests.clear();
     pages.pages[Page(2)] = test::ListPage({kE});
-    window->N5->trigger();
+    window->AllSpecialties()->trigger();
     EXPECT_EQ(pages.requests, std::vector<std::string>{Page(2)});
     EXPECT_TRUE(Map().Notice->isHidden());
     EXPECT_EQ(Map().windowTitle(), QStringLiteral("Все специальности"));
@@ -198,7 +197,7 @@ TEST_F(OverlapWindowTest, FetchedListsAreTakenAgainUntilRefreshed) {
 }
 
 TEST_F(OverlapWindowTest, ExportsWholeFilesOrReportsWhyNot) {
-    window->N5->trigger();
+    window->AllSpecialties()->trigger();
     OverlapWindow& map = Map();
     QString answer;
     map.SetFileAsker([&answer](const QString&, const QString&, const QString&) { return answer; });
@@ -224,7 +223,7 @@ TEST_F(OverlapWindowTest, ExportsWholeFilesOrReportsWhyNot) {
     answer = QString::fromStdString((folder / "map.png").string());
     map.PngButton->click();
     const QImage image(answer);
-    EXPECT_EQ(image.size(), map.Map1->size());
+    EXPECT_EQ(image.size(), map.MapView->size());
     EXPECT_EQ(ReadFile(folder / "map.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 
     std::ofstream(folder / "blocker") << "a file";
@@ -242,15 +241,14 @@ TEST_F(OverlapWindowTest, ExportsWholeFilesOrReportsWhyNot) {
 }
 
 TEST(OverlapWindowStart, OneSpecialtyIsNothingToCompare) {
-    FakePages pages;
-    pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(1));
-    CapturedReports reports;
-    TForm1 window(test::kRoot, pages.Source(), reports.Reporter());
-    window.N5->trigger();
+    test::WindowFixture fixture;
+    fixture.Open(1);
+    TForm1& window = *fixture.window;
+    window.AllSpecialties()->trigger();
     EXPECT_EQ(
-        reports.texts,
+        fixture.reports.texts,
         std::vector<QString>{"Nothing to compare: the catalogue has fewer than two specialties."});
-    EXPECT_EQ(window.Overlap, nullptr);
+    EXPECT_EQ(window.Overlap(), nullptr);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 #include "site/HttpClient.h"
 #include "support/ReadOnlyFolder.h"
@@ -35,7 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::CapturedReports;
 using test::Entries;
-using test::FakePages;
 using test::PaneLines;
 using test::W;
 using Clock = std::chrono::steady_clock;
@@ -57,12 +57,10 @@ const std::string kOldBoth = "old both\r\n";
 const std::string kOldOnly1 = "old only 1\r\n";
 const std::string kOldOnly2 = "old only 2\r\n";
 
-class RobustnessTest : public ::testing::Test {
+class RobustnessTest : public test::WindowTest {
   protected:
-    void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(test::NumberedRows(40));
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
-    }
+    // The window goes before the scratch folder it works in.
+    void TearDown() override { window.reset(); }
 
     fs::path Results() const { return dir.path() / "Результаты поиска"; }
 
@@ -80,7 +78,7 @@ class RobustnessTest : public ::testing::Test {
     }
 
     void FillLists(int count1) {
-        window->N4->trigger();
+        window->N4()->trigger();
         for (int i = 1; i <= count1; ++i) {
             const std::string n = std::to_string(i);
             window->Memos()[1].Append(n + std::string(5 - n.size(), ' ') +
@@ -93,7 +91,7 @@ class RobustnessTest : public ::testing::Test {
     void ExpectALaterMatchingWorks() {
         const std::size_t shown = reports.texts.size();
         FillLists(1);
-        window->N1->trigger();
+        window->N1()->trigger();
         EXPECT_EQ(reports.texts.size(), shown);
         EXPECT_EQ(ReadFile(Results() / kBothName), W(" #   in1  in2     Нехороший человек:\r\n"));
         EXPECT_EQ(
@@ -105,23 +103,20 @@ class RobustnessTest : public ::testing::Test {
 
     QString Shown(const std::string& utf8) const { return QString::fromStdString(utf8); }
 
-    test::ScratchFolder dir;  // before the window, so that it outlives it
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
+    test::ScratchFolder dir;
 };
 
 TEST_F(RobustnessTest, ListFileThatIsAFolder) {
     fs::create_directory(dir.path() / "in1.txt");
     window->Memos()[1].Append("kept");
-    window->N11->trigger();
+    window->N11()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], Shown("Cannot open file \"" + (dir.path() / "in1.txt").string() +
                                       "\". Is a directory."));
     EXPECT_EQ(PaneLines(window->Memos()[1]), std::vector<std::string>{"kept"});
 
     WriteFile(dir.path() / "in2.txt", W("1. Лис Олег Іванович 187.25\r\n"));
-    window->N21->trigger();
+    window->N21()->trigger();
     EXPECT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(PaneLines(window->Memos()[2]),
               std::vector<std::string>{W("1    187.25 Лис Олег Іванович")});
@@ -132,7 +127,7 @@ TEST_F(RobustnessTest, ListFileOverTheLimitIsRefusedAndTheWindowGoesOn) {
     { std::ofstream sparse(dir.path() / "in1.txt", std::ios::binary); }
     ASSERT_EQ(::truncate((dir.path() / "in1.txt").c_str(), off_t{300} << 20), 0);
     window->Memos()[1].Append("kept");
-    window->N11->trigger();
+    window->N11()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], Shown("Cannot open file \"" + (dir.path() / "in1.txt").string() +
                                       "\". File too large."));
@@ -172,7 +167,7 @@ TEST(WindowOnTheWire, PageOverTheLimitIsRefusedAndTheWindowGoesOn) {
 TEST_F(RobustnessTest, ListFileThatIsDevNullEmptiesThePane) {
     fs::create_symlink("/dev/null", dir.path() / "in1.txt");
     window->Memos()[1].Append("old line");
-    window->N11->trigger();
+    window->N11()->trigger();
     EXPECT_TRUE(reports.texts.empty());
     EXPECT_EQ(window->Memos()[1].LineCount(), 0u);
 }
@@ -194,7 +189,7 @@ TEST_F(RobustnessTest, ListFileThatIsAPipeWithoutWriterEmptiesThePane) {
         }
     });
     const auto start = Clock::now();
-    window->N11->trigger();
+    window->N11()->trigger();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     done = true;
     unblock.join();
@@ -211,7 +206,7 @@ TEST_F(RobustnessTest, FullFileSystemKeepsThePreviousResults) {
     }
     WriteOldResults();
     FillLists(3000);  // pane 4 then needs about 100 KB
-    window->N1->trigger();
+    window->N1()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], QStringLiteral("Stream write error."));
     EXPECT_EQ(Entries(Results()), (std::vector<std::string>{kOnly2Name, kOnly1Name, kBothName}));
@@ -231,7 +226,7 @@ TEST_F(RobustnessTest, ReadOnlyResultFolder) {
     ASSERT_TRUE(results.SetReadOnly(true));
     const std::string reason = results.OnTmpfs() ? "Read-only file system" : "Permission denied";
     FillLists(2);
-    window->N1->trigger();
+    window->N1()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], Shown("Cannot create file \"" + (Results() / kBothName).string() +
                                       "\". " + reason + "."));
@@ -247,7 +242,7 @@ TEST_F(RobustnessTest, ResultFileThatIsAFolder) {
     fs::remove(Results() / kOnly1Name);
     fs::create_directory(Results() / kOnly1Name);
     FillLists(2);
-    window->N1->trigger();
+    window->N1()->trigger();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], Shown("Cannot create file \"" + (Results() / kOnly1Name).string() +
                                       "\". Is a directory."));
@@ -267,10 +262,10 @@ std::string Repeated(const std::string& text, int times) {
 }
 
 TEST_F(RobustnessTest, ThousandCharacterSelectorTexts) {
-    window->ComboBox1->lineEdit()->setText(QString::fromStdString(Repeated("Математика", 100)));
-    window->ComboBox2->lineEdit()->setText(QString::fromStdString(Repeated("Хімія", 200)));
+    window->ComboBox1()->lineEdit()->setText(QString::fromStdString(Repeated("Математика", 100)));
+    window->ComboBox2()->lineEdit()->setText(QString::fromStdString(Repeated("Хімія", 200)));
     FillLists(1);
-    window->N1->trigger();
+    window->N1()->trigger();
     EXPECT_TRUE(reports.texts.empty());
     // Each text keeps 57 characters and the tag of its whole text: names of 255 bytes.
     const std::string a = "МатематикаМатематикаМатематикаМатематикаМатематикаМатемат~885f05dd";
@@ -283,8 +278,8 @@ TEST_F(RobustnessTest, ThousandCharacterSelectorTexts) {
               W(" #   in2       Злоумышленик:\r\n1    1    201     Ткач Ольга\r\n"));
 
     // The window goes on: a short text again names the files as before.
-    window->ComboBox1->lineEdit()->setText(QString::fromStdString(kFirst));
-    window->ComboBox2->lineEdit()->setText(QString::fromStdString(kSecond));
+    window->ComboBox1()->lineEdit()->setText(QString::fromStdString(kFirst));
+    window->ComboBox2()->lineEdit()->setText(QString::fromStdString(kSecond));
     ExpectALaterMatchingWorks();
 }
 

@@ -5,28 +5,24 @@
 #include <stdexcept>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/MainWindow.h"
 
 namespace vr {
 namespace {
 
-using test::CapturedReports;
-using test::FakePages;
 using test::W;
 
-class StartUpTest : public ::testing::Test {
+// Each test opens the window over its own catalogue.
+class StartUpTest : public ::testing::Test, public test::WindowFixture {
   protected:
-    void Open(const std::vector<test::CatalogueRow>& rows) {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(rows);
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
-    }
     void ExpectPanesEmpty() const {
         for (int i = 1; i <= 5; ++i) {
             EXPECT_EQ(window->Memos()[i].LineCount(), 0u) << "pane " << i;
         }
         QApplication::processEvents();
-        for (PaneView* view :
-             {window->Memo1, window->Memo2, window->Memo3, window->Memo4, window->Memo5}) {
+        for (PaneView* view : {window->Memo1(), window->Memo2(), window->Memo3(), window->Memo4(),
+                               window->Memo5()}) {
             EXPECT_EQ(view->toPlainText(), QString()) << view->objectName().toStdString();
         }
     }
@@ -37,20 +33,16 @@ class StartUpTest : public ::testing::Test {
         EXPECT_EQ(chooser.TotalLabel->text(), QString::fromUtf8(total)) << "row " << row;
         EXPECT_EQ(chooser.BudgetLabel->text(), QString::fromUtf8(budget)) << "row " << row;
     }
-
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_F(StartUpTest, FortyEntriesPreselectTheThirtySecondAndThirtyFirstTitles) {
     Open(test::NumberedRows(40));
     EXPECT_EQ(window->SourceCount(), 40);
-    EXPECT_EQ(window->ComboBox1->count(), 40);
-    EXPECT_EQ(window->ComboBox2->count(), 40);
+    EXPECT_EQ(window->ComboBox1()->count(), 40);
+    EXPECT_EQ(window->ComboBox2()->count(), 40);
     ExpectRow(1, "Спеціальність 31 (Факультет 31)", "131", "41");
     ExpectRow(2, "Спеціальність 30 (Факультет 30)", "130", "40");
-    EXPECT_EQ(window->Label10->size(), window->Label10->sizeHint());  // sized to the number
+    EXPECT_EQ(window->Label10()->size(), window->Label10()->sizeHint());  // sized to the number
     EXPECT_TRUE(reports.texts.empty());
 }
 
@@ -68,7 +60,7 @@ TEST_F(StartUpTest, ThirtyTwoEntriesFillBothRows) {
 
 TEST_F(StartUpTest, ThirtyOneEntriesLeaveSelectorOneAndItsLabelsEmpty) {
     Open(test::NumberedRows(31));
-    EXPECT_EQ(window->ComboBox1->count(), 31);
+    EXPECT_EQ(window->ComboBox1()->count(), 31);
     ExpectRow(1, "", "", "");
     ExpectRow(2, "Спеціальність 30 (Факультет 30)", "130", "40");
     EXPECT_TRUE(reports.texts.empty());
@@ -77,8 +69,8 @@ TEST_F(StartUpTest, ThirtyOneEntriesLeaveSelectorOneAndItsLabelsEmpty) {
 TEST_F(StartUpTest, EmptyCatalogueLeavesEverythingEmptyWithoutAMessage) {
     Open({});
     EXPECT_EQ(window->SourceCount(), 0);
-    EXPECT_EQ(window->ComboBox1->count(), 0);
-    EXPECT_EQ(window->ComboBox2->count(), 0);
+    EXPECT_EQ(window->ComboBox1()->count(), 0);
+    EXPECT_EQ(window->ComboBox2()->count(), 0);
     ExpectRow(1, "", "", "");
     ExpectRow(2, "", "", "");
     EXPECT_TRUE(reports.texts.empty());
@@ -100,29 +92,29 @@ TEST_F(StartUpTest, NumberErrorInTheCatalogueIsShownAndTheWindowStillWorks) {
     Open(rows);
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], QStringLiteral("'-' is not a valid integer value."));
-    EXPECT_EQ(window->ComboBox1->count(), 0);
-    EXPECT_EQ(window->ComboBox2->count(), 0);
+    EXPECT_EQ(window->ComboBox1()->count(), 0);
+    EXPECT_EQ(window->ComboBox2()->count(), 0);
     ExpectRow(1, "", "", "");
     ExpectRow(2, "", "", "");
     ExpectPanesEmpty();
 
     // The window goes on: a command still runs.
     window->Memos()[3].Append("x");
-    window->N4->trigger();
+    window->N4()->trigger();
     EXPECT_EQ(window->Memos()[3].LineCount(), 0u);
     EXPECT_EQ(reports.texts.size(), 1u);
 }
 
 TEST_F(StartUpTest, FailedCatalogueFetchIsShownAndSelectorsStayEmpty) {
     // No catalogue page: the fetch fails.
-    window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
+    Open();
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(
         reports.texts[0],
         QStringLiteral(
             "Cannot load page \"http://site.test/2010/i2010i134.html\": connection refused."));
     EXPECT_EQ(window->SourceCount(), 0);
-    EXPECT_EQ(window->ComboBox1->count(), 0);
+    EXPECT_EQ(window->ComboBox1()->count(), 0);
     ExpectRow(1, "", "", "");
     ExpectRow(2, "", "", "");
     EXPECT_EQ(pages.Count(), 1);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/ArgumentBytes.h"
+#include "cli/ProgressLine.h"
 #include "support/SitePages.h"
 #include "support/TempFolder.h"
 
@@ -237,12 +238,53 @@ TEST(ParseCommandLine, Cases) {
          .kind = Kind::Done,
          .status = 2,
          .out = "",
-         .err = "is not an address of the form http://host[:port]"},
+         .err = "is not an address of the form http[s]://host[:port]"},
+        {.words = {"--proxy", "ftp://proxy:21", "catalogue"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --proxy \"ftp://proxy:21\" is not a proxy address of the form"},
+        {.words = {"catalogue", "--proxy", "http://p:3128", "--no-proxy"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --proxy and --no-proxy exclude each other"},
+        {.words = {"--ca-file", "", "catalogue"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --ca-file \"\" is no path a file can have"},
+        {.words = {"--ca-file"}, .kind = Kind::Done, .status = 2, .out = "", .err = "ca-file"},
         {.words = {"--site-root", "http://[:]:1", "catalogue"},
          .kind = Kind::Done,
          .status = 2,
          .out = "",
          .err = "--site-root \"http://[:]:1\" is not an address"},
+        {.words = {"catalogue", "--quiet"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"--quiet"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --quiet goes with a command"},
+        {.words = {"overlap", "--matrix", "--quiet", "--csv", "o.csv"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"match", "a", "b", "--matrix"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --matrix is not an option of match"},
+        {.words = {"overlap", "--matrix", "--json"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --matrix and --json exclude each other"},
         {.words = {"--no-such-option"},
          .kind = Kind::Done,
          .status = 2,
@@ -284,6 +326,54 @@ TEST(ParseCommandLine, ReadsTheOptionsOfACommand) {
     EXPECT_TRUE(invocation.json);
 }
 
+TEST(ParseCommandLine, ReadsTheSwitches) {
+    std::ostringstream out, err;
+    const Invocation overlap =
+        ParseCommandLine(Arguments({"overlap", "--matrix", "--quiet"}), out, err);
+    EXPECT_TRUE(overlap.matrix);
+    EXPECT_TRUE(overlap.quiet);
+    EXPECT_FALSE(overlap.json);
+    // Whether progress is shown depends on the terminal, which main asks about.
+    EXPECT_FALSE(overlap.progress);
+    const Invocation find = ParseCommandLine(Arguments({"find", "x", "a", "b"}), out, err);
+    EXPECT_FALSE(find.quiet);
+    EXPECT_FALSE(find.matrix);
+}
+
+TEST(ParseCommandLine, ReadsHowToReachTheSite) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* caFile;
+        ProxyChoice::Mode mode;
+        const char* proxy;
+    };
+    const Case cases[] = {
+        {.words = {"catalogue"},
+         .caFile = "",
+         .mode = ProxyChoice::Mode::FromEnvironment,
+         .proxy = ""},
+        {.words = {"--site-root", "https://vstup.example.org", "--ca-file", "own-ca.pem",
+                   "catalogue"},
+         .caFile = "own-ca.pem",
+         .mode = ProxyChoice::Mode::FromEnvironment,
+         .proxy = ""},
+        {.words = {"catalogue", "--proxy", "proxy.school.ua:3128"},
+         .caFile = "",
+         .mode = ProxyChoice::Mode::Given,
+         .proxy = "proxy.school.ua:3128"},
+        {.words = {"--no-proxy"}, .caFile = "", .mode = ProxyChoice::Mode::Direct, .proxy = ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        std::ostringstream out, err;
+        const Invocation invocation = ParseCommandLine(Arguments(c.words), out, err);
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(invocation.access.caFile, c.caFile);
+        EXPECT_EQ(invocation.access.proxy.mode, c.mode);
+        EXPECT_EQ(invocation.access.proxy.url, c.proxy);
+    }
+}
+
 TEST(ParseCommandLine, TheDefaultSiteRootIsTheDemoSite) {
     std::ostringstream out, err;
     EXPECT_EQ(ParseCommandLine(Arguments({}), out, err).siteRoot, "http://127.0.0.1:8134");
@@ -305,7 +395,7 @@ class RunCommandTest : public ::testing::Test {
             test::ListPage({{"1", "Ткач Ольга", "201"}, {"2", "Коваль Іван", "195"}});
     }
 
-    int Run(const std::vector<std::string>& words) {
+    int Run(const std::vector<std::string>& words, bool progress = false) {
         out.str("");
         err.str("");
         pages.requests.clear();
@@ -313,6 +403,7 @@ class RunCommandTest : public ::testing::Test {
         Invocation invocation = ParseCommandLine(Arguments(words), parseOut, parseErr);
         EXPECT_EQ(invocation.kind, Invocation::Kind::Command) << parseErr.str();
         invocation.siteRoot = test::kRoot;
+        invocation.progress = progress;
         return RunCommand(invocation, out, err, pages.Source());
     }
     QJsonDocument Json() const {
@@ -458,6 +549,43 @@ TEST_F(RunCommandTest, FindTakesEveryApostropheAsOne) {
     EXPECT_EQ(result["list2"].toObject()["above_on_other"].toInt(), 0);
 }
 
+TEST_F(RunCommandTest, FindFailsOnlyWhenTheNameIsOnNeitherList) {
+    struct FindCase {
+        const char* name;
+        int status;
+        const char* out;
+    };
+    const FindCase cases[] = {
+        {.name = "Коваль Іван",
+         .status = 0,
+         .out = "list 1: 1 match; the first at place 1 of 2; 0 above it also on list 2; place 1 "
+                "if they all go there\n"
+                "list 2: 1 match; the first at place 2 of 2; 0 above it also on list 1; place 2 "
+                "if they all go there\n"},
+        {.name = "Лис Олег",
+         .status = 0,
+         .out = "list 1: 1 match; the first at place 2 of 2; 1 above it also on list 2; place 1 "
+                "if they all go there\n"
+                "list 2: not on the list\n"},
+        {.name = "Ткач",
+         .status = 0,
+         .out = "list 1: not on the list\n"
+                "list 2: 1 match; the first at place 1 of 2; 0 above it also on list 1; place 1 "
+                "if they all go there\n"},
+        // Still printed: a person reads it, a script asks the status.
+        {.name = "Шевченко Тарас",
+         .status = 1,
+         .out = "list 1: not on the list\n"
+                "list 2: not on the list\n"},
+    };
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run({"find", c.name, "Право (Юридичний)", "Історія (Історичний)"}), c.status);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
 struct FailureCase {
     const char* what;
     std::vector<std::string> words;
@@ -517,8 +645,8 @@ TEST_F(RunCommandTest, AFailingCatalogueFailsTheCommand) {
 
 // --- overlap ---
 
-TEST_F(RunCommandTest, OverlapAsATable) {
-    ASSERT_EQ(Run({"overlap"}), 0) << err.str();
+TEST_F(RunCommandTest, OverlapAsAMatrix) {
+    ASSERT_EQ(Run({"overlap", "--matrix"}), 0) << err.str();
     EXPECT_EQ(out.str(),
               "index    size   total  budget  title\n"
               "    0       2     120      35  Право (Юридичний)\n"
@@ -532,6 +660,48 @@ TEST_F(RunCommandTest, OverlapAsATable) {
     EXPECT_EQ(pages.requests,
               (std::vector<std::string>{test::kCatalogueAddress, "http://site.test/2010/p0.html",
                                         "http://site.test/2010/p1.html"}));
+}
+
+TEST_F(RunCommandTest, OverlapShowsItsProgressWhenAsked) {
+    ASSERT_EQ(Run({"overlap", "--json"}, true), 0) << err.str();
+    EXPECT_EQ(err.str(),
+              "\r1/2 Право (Юридичний)\x1b[K"
+              "\r2/2 Історія (Історичний)\x1b[K"
+              "\n");
+    EXPECT_TRUE(Json().isObject());
+    ASSERT_EQ(Run({"overlap", "--json"}), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(ProgressLine, OneLineRewrittenInPlaceAndEndedOnce) {
+    std::ostringstream err;
+    {
+        ProgressLine line(err, true, 12);
+        line.Show(1, 50, "Право");
+        line.Show(2, 50, "Біологія (Біологічний)");  // cut to 11 characters
+        line.Show(3, 50, "a\x1b]0;x");               // a terminal's controls never pass
+        line.End();
+        line.End();
+    }
+    EXPECT_EQ(err.str(),
+              "\r1/50 Право\x1b[K"
+              "\r2/50 Біолог\x1b[K"
+              "\r3/50 a\xEF\xBF\xBD]0;x\x1b[K"
+              "\n");
+
+    std::ostringstream silent;
+    {
+        ProgressLine line(silent, false, 80);
+        line.Show(1, 2, "Право");
+    }
+    EXPECT_EQ(silent.str(), "");
+
+    std::ostringstream ended;
+    {
+        ProgressLine line(ended, true, 80);
+        line.Show(1, 2, "Право");
+    }  // a run that throws still leaves the cursor on a fresh line
+    EXPECT_EQ(ended.str(), "\r1/2 Право\x1b[K\n");
 }
 
 // A third specialty whose page fails, and a title full of CSV's special characters.
@@ -569,6 +739,25 @@ TEST_F(OverlapCommandTest, JsonLeavesTheFailedPageOut) {
     // Budget 1 of the first list holds only "Коваль Іван"; budget 2 of the last both lines.
     EXPECT_EQ(result["shared_in_budget"].toArray(),
               (QJsonArray{QJsonArray{1, 1, 1}, QJsonArray{1, 2, 1}, QJsonArray{2, 1, 2}}));
+}
+
+TEST_F(OverlapCommandTest, TextHasALinePerTwoSpecialties) {
+    EXPECT_EQ(Run({"overlap"}), 1);
+    EXPECT_EQ(out.str(),
+              "index    size   total  budget  title\n"
+              "    0       2     120       1  Право (Юридичний)\n"
+              "    1       2      60      25  Історія (Історичний)\n"
+              "    3       2      20       2  \"Лінгва\", переклад (Філологічний)\n"
+              "    2       -                  Фізика (Фізичний) (failed)\n"
+              "\n"
+              "shared lines of every two specialties (a_in_b: lines of a's list found in b's "
+              "list):\n"
+              "    a      b  a_in_b  b_in_a  titles of a and b\n"
+              "    0      1       1       1  Право (Юридичний) | Історія (Історичний)\n"
+              "    0      3       2       2  Право (Юридичний) | \"Лінгва\", переклад "
+              "(Філологічний)\n"
+              "    1      3       1       1  Історія (Історичний) | \"Лінгва\", переклад "
+              "(Філологічний)\n");
 }
 
 TEST_F(OverlapCommandTest, CsvHasARowPerPair) {
@@ -613,6 +802,50 @@ TEST_F(RunCommandTest, OverlapOfOneSpecialtyIsNothingToCompare) {
     EXPECT_EQ(err.str(), "Nothing to compare: the catalogue has fewer than two specialties.\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(pages.requests, std::vector<std::string>{test::kCatalogueAddress});
+}
+
+// --- pages that gave nothing ---
+
+TEST_F(RunCommandTest, APageThatGaveNothingIsOneWarningAndChangesNoStatus) {
+    struct Case {
+        const char* name;
+        std::string address;  // the page made empty
+        std::vector<std::string> words;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {.name = "catalogue",
+         .address = test::kCatalogueAddress,
+         .words = {"catalogue"},
+         .status = 0,
+         .err = "warning: no catalogue entries on \"http://site.test/2010/i2010i134.html\"\n"},
+        {.name = "list of a title",
+         .address = "http://site.test/2010/p0.html",
+         .words = {"match", "Право (Юридичний)", "Історія (Історичний)"},
+         .status = 0,
+         .err = "warning: no list lines on \"http://site.test/2010/p0.html\"\n"},
+        {.name = "list of an address",
+         .address = "http://site.test/2010/p1.html",
+         .words = {"find", "Коваль Іван", "/2010/p0.html", "/2010/p1.html"},
+         .status = 0,
+         .err = "warning: no list lines on \"http://site.test/2010/p1.html\"\n"},
+        {.name = "the warning comes before the failure",
+         .address = test::kCatalogueAddress,
+         .words = {"match", "Право (Юридичний)", "Історія (Історичний)"},
+         .status = 1,
+         .err = "warning: no catalogue entries on \"http://site.test/2010/i2010i134.html\"\n"
+                "No specialty \"Право (Юридичний)\" in the catalogue (\"vrediteli catalogue\" "
+                "lists its 0 titles).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kept = pages.pages[c.address];
+        pages.pages[c.address] = "<html><body>Сторінка без таблиці</body></html>";
+        EXPECT_EQ(Run(c.words), c.status);
+        EXPECT_EQ(err.str(), c.err);
+        pages.pages[c.address] = kept;
+    }
 }
 
 // --- what reaches a terminal ---

@@ -30,7 +30,8 @@ TEST(ParseSiteRoot, AcceptsSchemeHostAndPortOnly) {
         {.value = "http://localhost:80a", .root = nullptr},
         {.value = "http://", .root = nullptr},
         {.value = "http:///", .root = nullptr},
-        {.value = "https://example.org", .root = nullptr},
+        {.value = "https://example.org", .root = "https://example.org"},
+        {.value = "HTTPS://Example.org:8443/", .root = "HTTPS://Example.org:8443"},
         {.value = "ftp://example.org", .root = nullptr},
         {.value = "example.org", .root = nullptr},
         {.value = "http://example.org/2010", .root = nullptr},
@@ -82,23 +83,34 @@ TEST(ParseSiteRoot, DefaultIsAccepted) {
               QStringLiteral("http://127.0.0.1:8134"));
 }
 
-// Each run in turn, on one settings file: what it was given and what it uses.
-TEST(SiteRootToUse, TheLastRootGivenIsRememberedAndTheCommandLineWins) {
+// Each run in turn, on one settings file: what the window remembered, what the run was given
+// and what it uses.
+TEST(SiteRootToUse, TheRootTheWindowRememberedIsUsedAndTheCommandLineWins) {
     test::TempFolder folder;
     QSettings settings(QString::fromStdString((folder.path() / "vrediteli.ini").string()),
                        QSettings::IniFormat);
     struct Run {
+        const char* remembered;  // by the window before the run; nullptr: nothing new
         std::optional<std::string> given;
         const char* uses;
     };
     const Run runs[] = {
-        {.given = std::nullopt, .uses = "http://127.0.0.1:8134"},  // nothing remembered yet
-        {.given = "http://vstup.example.org", .uses = "http://vstup.example.org"},
-        {.given = std::nullopt, .uses = "http://vstup.example.org"},
-        {.given = "http://127.0.0.1:9000", .uses = "http://127.0.0.1:9000"},
-        {.given = std::nullopt, .uses = "http://127.0.0.1:9000"},
+        {.remembered = nullptr, .given = std::nullopt, .uses = "http://127.0.0.1:8134"},
+        {.remembered = nullptr,
+         .given = "http://vstup.example.org",
+         .uses = "http://vstup.example.org"},
+        // The root given before was not remembered.
+        {.remembered = nullptr, .given = std::nullopt, .uses = "http://127.0.0.1:8134"},
+        {.remembered = "https://vstup.example.org/",
+         .given = std::nullopt,
+         .uses = "https://vstup.example.org"},
+        {.remembered = nullptr, .given = "http://127.0.0.1:9000", .uses = "http://127.0.0.1:9000"},
+        {.remembered = nullptr, .given = std::nullopt, .uses = "https://vstup.example.org"},
     };
     for (const Run& run : runs) {
+        if (run.remembered != nullptr) {
+            ASSERT_TRUE(RememberSite({.root = run.remembered, .access = {}}, settings));
+        }
         EXPECT_EQ(SiteRootToUse(run.given, settings), run.uses);
     }
     // A remembered value that is no site root (edited by hand, or let through by an older,
@@ -107,6 +119,43 @@ TEST(SiteRootToUse, TheLastRootGivenIsRememberedAndTheCommandLineWins) {
         settings.setValue(QStringLiteral("siteRoot"), QString::fromUtf8(stored));
         EXPECT_EQ(SiteRootToUse(std::nullopt, settings), "http://127.0.0.1:8134") << stored;
     }
+}
+
+TEST(RememberSite, TheSiteComesBackAsItWasRemembered) {
+    test::TempFolder folder;
+    QSettings settings(QString::fromStdString((folder.path() / "vrediteli.ini").string()),
+                       QSettings::IniFormat);
+    struct Case {
+        SiteSettings site;
+        bool written;
+        SiteSettings readBack;
+    };
+    const SiteSettings own{
+        .root = "https://vstup.example.org:8443",
+        .access = {.caFile = "/home/ivan/vstup-ca.pem",
+                   .proxy = {.mode = ProxyChoice::Mode::Given, .url = "proxy.school.ua:3128"}}};
+    const SiteSettings direct{
+        .root = "http://127.0.0.1:9000",
+        .access = {.caFile = "", .proxy = {.mode = ProxyChoice::Mode::Direct, .url = ""}}};
+    const Case cases[] = {
+        {.site = own, .written = true, .readBack = own},
+        {.site = direct, .written = true, .readBack = direct},
+        // No site root: nothing is written, the last one stays.
+        {.site = {.root = "ftp://x", .access = {}}, .written = false, .readBack = direct},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site.root);
+        EXPECT_EQ(RememberSite(c.site, settings), c.written);
+        const SiteSettings read = RememberedSite(settings);
+        EXPECT_EQ(read.root, c.readBack.root);
+        EXPECT_EQ(read.access.caFile, c.readBack.access.caFile);
+        EXPECT_EQ(read.access.proxy.mode, c.readBack.access.proxy.mode);
+        EXPECT_EQ(read.access.proxy.url, c.readBack.access.proxy.url);
+    }
+    // A proxy edited by hand into no proxy address reads as the environment's proxies.
+    settings.setValue(QStringLiteral("proxyMode"), QStringLiteral("given"));
+    settings.setValue(QStringLiteral("proxyUrl"), QStringLiteral("ftp://x"));
+    EXPECT_EQ(RememberedSite(settings).access.proxy.mode, ProxyChoice::Mode::FromEnvironment);
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ void CheckRequest(const std::string& request, const std::string& path, std::uint
 }
 
 // One fetch: the page, or nothing when the client gave up. Never takes long.
+// The requests are compared byte for byte: no proxy of the machine may change them.
+const vr::SiteAccess kDirect{.caFile = {},
+                             .proxy = {.mode = vr::ProxyChoice::Mode::Direct, .url = {}}};
+
 std::string Fetch(vr::HttpClient& client, const vr::HttpLimits& limits, const std::string& address,
                   bool& failed) {
     const auto start = std::chrono::steady_clock::now();
@@ -127,7 +131,7 @@ void RawMode(std::uint8_t mode, vr::fuzz::Bytes& in) {
     vr::test::ScriptedServer server(replies);
     {
         const vr::HttpLimits limits = ShortLimits();
-        vr::HttpClient client(limits);
+        vr::HttpClient client(limits, kDirect);
         bool failed = false;
         Fetch(client, limits, server.Root() + kFirstPath, failed);
         if (two)
@@ -190,7 +194,7 @@ void BuiltMode(vr::fuzz::Bytes& in) {
     bool failed = false;
     {
         const vr::HttpLimits limits = BuiltLimits();
-        vr::HttpClient client(limits);
+        vr::HttpClient client(limits, kDirect);
         page = Fetch(client, limits, server.Root() + kFirstPath, failed);
     }
     const bool isPage =

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "session/Session.h"
+#include "support/MessageOf.h"
 #include "support/SitePages.h"
 
 namespace vr {
 namespace {
 
 using test::FakePages;
+using test::MessageOf;
 using test::W;
 
 std::string Page(int i) {
@@ -135,12 +137,8 @@ TEST_F(AllListsTest, FewerThanTwoEntriesIsNothingToCompare) {
         EXPECT_THROW(session.OverlapOfAll(Recorder()), NothingToCompare) << entries;
         EXPECT_TRUE(pages.requests.empty()) << entries;
     }
-    try {
-        session.OverlapOfAll(Recorder());
-        ADD_FAILURE() << "nothing thrown";
-    } catch (const NothingToCompare& e) {
-        EXPECT_STREQ(e.what(), "Nothing to compare: the catalogue has fewer than two specialties");
-    }
+    EXPECT_EQ(MessageOf<NothingToCompare>([&] { session.OverlapOfAll(Recorder()); }),
+              "Nothing to compare: the catalogue has fewer than two specialties");
 }
 
 TEST_F(AllListsTest, TableOfASelectedSpecialty) {

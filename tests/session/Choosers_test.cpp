@@ -122,7 +122,7 @@ TEST(IsPageAddress, AFullAddressOrAPathOnTheSite) {
     const AddressCase cases[] = {
         {.text = "http://127.0.0.1:8134/2010/p105.html", .address = true},
         {.text = "HTTP://example.org", .address = true},
-        {.text = "https://example.org/x", .address = true},  // refused later, by the fetch
+        {.text = "https://example.org/x", .address = true},
         {.text = "/2010/p105.html", .address = true},
         {.text = "/", .address = true},
         {.text = "Право (Юридичний)", .address = false},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/MessageOf.h"
 #include "support/SitePages.h"
 #include "support/TempFolder.h"
 #include "text/Cp1251.h"
@@ -20,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FakePages;
+using test::MessageOf;
 using test::PaneLines;
 using test::W;
 
@@ -191,12 +193,7 @@ TEST_F(SessionTest, StartUpFailuresEndItWithWhatWasDone) {
         Session other(test::kRoot, site.Source());
         other.SetView(&fresh);
         other.Panes().both.Append("old");
-        try {
-            other.StartUp();
-            ADD_FAILURE() << "no failure";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
+        EXPECT_EQ(MessageOf<std::runtime_error>([&] { other.StartUp(); }), c.message);
         EXPECT_EQ(other.Panes().both.LineCount(), 0u);  // emptied first
         EXPECT_TRUE(other.Row(Side::First).items.empty());
         EXPECT_TRUE(other.Row(Side::Second).text.empty());
@@ -320,13 +317,10 @@ TEST_F(SessionTest, OtherCharactersDoNothing) {
 TEST_F(SessionTest, FailedListFetchLeavesPaneAndPlacesAfterEmptyingTheResultPanes) {
     StartWith(test::NumberedRows(40));
     FillAll();
-    try {
-        session.ChooserChanged(Side::First, W("Спеціальність 31 (Факультет 31)"));
-        ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot load page \"http://site.test/2010/p31.html\": connection refused");
-    }
+    EXPECT_EQ(MessageOf<std::runtime_error>([&] {
+                  session.ChooserChanged(Side::First, W("Спеціальність 31 (Факультет 31)"));
+              }),
+              "Cannot load page \"http://site.test/2010/p31.html\": connection refused");
     EXPECT_EQ(AllLines(), (Rows{{"old 1"}, {"old 2"}, {}, {}, {}}));
     EXPECT_FALSE(session.Panes().list1.InUpdate());
     EXPECT_EQ(PlacesOf(session, Side::First), std::pair(131, 41));
@@ -358,13 +352,9 @@ TEST_F(SessionTest, ListFromFileFillsTheRowsPaneAndLeavesThePlaces) {
               std::vector<std::string>{"loaded 2 file " + (dir.path() / "in2.txt").string()});
 
     session.Panes().list1.Append("kept");
-    try {
-        session.ListFromFile(Side::First, kListFile1);
-        ADD_FAILURE() << "no failure";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + (dir.path() / "in1.txt").string() +
-                                             "\". No such file or directory");
-    }
+    EXPECT_EQ(MessageOf<FileError>([&] { session.ListFromFile(Side::First, kListFile1); }),
+              "Cannot open file \"" + (dir.path() / "in1.txt").string() +
+                  "\". No such file or directory");
     EXPECT_EQ(PaneLines(session.Panes().list1), std::vector<std::string>{"kept"});
 }
 
@@ -406,14 +396,10 @@ TEST_F(SessionTest, OperandsNameATitleOrAPage) {
 TEST_F(SessionTest, AnOperandThatIsNoTitleIsNeverFetched) {
     StartWith(test::NumberedRows(40));
     session.Panes().list1.Append("kept");
-    try {
-        session.ListFromOperand(Side::First, W("Спеціальність 4"));
-        ADD_FAILURE() << "no failure";
-    } catch (const UnknownTitle& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "No specialty \"Спеціальність 4\" in the catalogue; the title that begins like "
-                  "it: \"Спеціальність 4 (Факультет 4)\".");
-    }
+    EXPECT_EQ(MessageOf<UnknownTitle>(
+                  [&] { session.ListFromOperand(Side::First, W("Спеціальність 4")); }),
+              "No specialty \"Спеціальність 4\" in the catalogue; the title that begins like "
+              "it: \"Спеціальність 4 (Факультет 4)\".");
     EXPECT_TRUE(pages.requests.empty());
     EXPECT_EQ(PaneLines(session.Panes().list1), std::vector<std::string>{"kept"});
 }
@@ -459,14 +445,8 @@ TEST_F(SessionTest, AVanishedWorkingFolderFailsWithTheUsualMessage) {
     fs::create_directory(parent.path() / "gone");
     const test::CurrentFolder inside(parent.path() / "gone");
     fs::remove(parent.path() / "gone");
-    try {
-        session.MatchLists("A", "B");
-        ADD_FAILURE() << "no failure";
-    } catch (const FileError& e) {
-        EXPECT_EQ(
-            std::string(e.what()),
-            "Cannot create file \"Результаты поиска/A AND B.txt\". No such file or directory");
-    }
+    EXPECT_EQ(MessageOf<FileError>([&] { session.MatchLists("A", "B"); }),
+              "Cannot create file \"Результаты поиска/A AND B.txt\". No such file or directory");
     EXPECT_FALSE(session.Panes().both.InUpdate());
 }
 

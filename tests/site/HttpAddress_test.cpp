@@ -14,6 +14,7 @@ struct AddressCase {
     int port;
     std::string target;
     std::string error;
+    bool secure = false;
 };
 
 const HttpAddress kPrevious{"Site.org", 8134, "/2010/lists/a.html?back=/q/"};
@@ -183,17 +184,26 @@ const AddressCase kAddressCases[] = {
     {.name = "Https",
      .text = "https://example.org/",
      .withPrevious = false,
-     .host = "",
-     .port = 0,
-     .target = "",
-     .error = "only http:// addresses can be loaded"},
+     .host = "example.org",
+     .port = 443,
+     .target = "/",
+     .error = "",
+     .secure = true},
+    {.name = "HttpsAnyCaseWithPort",
+     .text = "HTTPS://Vstup.example.org:8443?x=1",
+     .withPrevious = false,
+     .host = "Vstup.example.org",
+     .port = 8443,
+     .target = "/?x=1",
+     .error = "",
+     .secure = true},
     {.name = "OtherScheme",
      .text = "ftp://example.org/",
      .withPrevious = false,
      .host = "",
      .port = 0,
      .target = "",
-     .error = "only http:// addresses can be loaded"},
+     .error = "only http:// and https:// addresses can be loaded"},
     {.name = "EmptyHost",
      .text = "http:///x",
      .withPrevious = false,
@@ -382,7 +392,7 @@ const AddressCase kAddressCases[] = {
      .host = "",
      .port = 0,
      .target = "",
-     .error = "only http:// addresses can be loaded"},
+     .error = "only http:// and https:// addresses can be loaded"},
     {.name = "RelativeQueryDotsKept",
      .text = "x.html?a=../b",
      .withPrevious = true,
@@ -407,6 +417,16 @@ TEST_P(AddressResolution, Resolves) {
     EXPECT_EQ(resolved.address.host, c.host);
     EXPECT_EQ(resolved.address.port, c.port);
     EXPECT_EQ(resolved.address.target, c.target);
+    EXPECT_EQ(resolved.address.secure, c.secure);
+}
+
+TEST(HttpAddress, ARelativeAddressKeepsTheSchemeOfThePrevious) {
+    const HttpAddress previous{"vstup.example.org", 443, "/2010/a.html", true};
+    const ResolvedAddress resolved = ResolveHttpAddress("b.html", &previous);
+    ASSERT_TRUE(resolved.ok) << resolved.error;
+    EXPECT_TRUE(resolved.address.secure);
+    EXPECT_EQ(resolved.address.port, 443);
+    EXPECT_EQ(resolved.address.target, "/2010/b.html");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddressResolution, testing::ValuesIn(kAddressCases),
@@ -434,8 +454,11 @@ TEST(HasScheme, ASchemeAndTwoSlashesAtTheStart) {
     }
 }
 
-TEST(HostHeaderValue, PortOnlyWhenNot80) {
+TEST(HostHeaderValue, PortOnlyWhenNotTheSchemesOwn) {
     EXPECT_EQ(HostHeaderValue({"example.org", 80, "/"}), "example.org");
+    EXPECT_EQ(HostHeaderValue({"example.org", 443, "/", true}), "example.org");
+    EXPECT_EQ(HostHeaderValue({"example.org", 80, "/", true}), "example.org:80");
+    EXPECT_EQ(HostHeaderValue({"example.org", 443, "/"}), "example.org:443");
     EXPECT_EQ(HostHeaderValue({"Example.org", 8080, "/"}), "Example.org:8080");
     EXPECT_EQ(HostHeaderValue({"127.0.0.1", 8134, "/"}), "127.0.0.1:8134");
     EXPECT_EQ(HostHeaderValue({"[::1]", 81, "/"}), "[::1]:81");

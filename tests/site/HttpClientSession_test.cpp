@@ -220,13 +220,15 @@ class EnvironmentGuard {
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST(HttpSession, ProxyVariablesIgnored) {
+// --no-proxy: the proxy variables change nothing, byte for byte.
+TEST(HttpSession, ProxyVariablesIgnoredWithNoProxy) {
     EnvironmentGuard environment;
     for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
         environment.Set(name, "http://127.0.0.1:9");
     }
     ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
-    HttpClient client(TestLimits());
+    HttpClient client(TestLimits(),
+                      {.caFile = {}, .proxy = {.mode = ProxyChoice::Mode::Direct, .url = {}}});
     EXPECT_EQ(client.FetchPage(server.Root() + "/page.html"), "page");
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);

@@ -304,9 +304,9 @@ TEST(HttpClient, LargerRequestRefusedWithoutAttempt) {
 TEST(HttpClient, AddressInMessageIsUtf8) {
     HttpClient client(TestLimits());
     EXPECT_EQ(MessageOf<std::runtime_error>(
-                  [&] { client.FetchPage(Utf8ToCp1251("https://сайт.укр/списки/ї.html")); }),
-              "Cannot load page \"https://сайт.укр/списки/ї.html\": only http:// addresses "
-              "can be loaded");
+                  [&] { client.FetchPage(Utf8ToCp1251("ftp://сайт.укр/списки/ї.html")); }),
+              "Cannot load page \"ftp://сайт.укр/списки/ї.html\": only http:// and https:// "
+              "addresses can be loaded");
 }
 
 TEST(HttpClient, ReasonPhraseInMessageIsUtf8) {
@@ -317,12 +317,13 @@ TEST(HttpClient, ReasonPhraseInMessageIsUtf8) {
               "Cannot load page \"" + address + "\": the server answered 404 Не знайдено");
 }
 
-TEST(HttpClient, HttpsFailsWithoutConnecting) {
+TEST(HttpClient, OtherSchemesFailWithoutConnecting) {
     ScriptedServer server({}, {Send(Answer("200 OK", "page"))});
     HttpClient client(TestLimits());
-    const std::string address = "https://127.0.0.1:" + std::to_string(server.Port()) + "/";
-    EXPECT_EQ(MessageOf<std::runtime_error>([&] { client.FetchPage(address); }),
-              "Cannot load page \"" + address + "\": only http:// addresses can be loaded");
+    const std::string address = "ftp://127.0.0.1:" + std::to_string(server.Port()) + "/";
+    EXPECT_EQ(
+        MessageOf<std::runtime_error>([&] { client.FetchPage(address); }),
+        "Cannot load page \"" + address + "\": only http:// and https:// addresses can be loaded");
     EXPECT_EQ(server.Connections(), 0);
 }
 
