@@ -571,6 +571,18 @@ void AnchorArgs(benchmark::internal::Benchmark* b) {
             b->Args({shape, 100000, method});
 }
 BENCHMARK(BM_ShapeAnchors)->Apply(AnchorArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The same at 1,000,000 and 2,000,000 lines, run by hand for the shapes of interest.
+void LargeAnchorArgs(benchmark::internal::Benchmark* b) {
+    for (std::int64_t lines : {1000000, 2000000})
+        for (int shape = 0; shape < kShapeCount; ++shape)
+            for (int method = 0; method < kMethodCount; ++method)
+                b->Args({shape, lines, method});
+}
+BENCHMARK(BM_ShapeAnchors)
+    ->Name("BM_ShapeAnchorsLarge")
+    ->Apply(LargeAnchorArgs)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Both passes on each shape; the realistic one is the yardstick for the others.
 void BM_Shape(benchmark::State& state) {

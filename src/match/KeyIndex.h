@@ -13,8 +13,9 @@
 // up in direct bit tables during one more scan. A bucket whose verification work passes its
 // allowance (inputs built to defeat the buckets, or text that repeats one window all along)
 // is given up, and its keys go to an automaton (KeyAutomaton.h), linear in the text whatever
-// it holds; when the automaton would be too large, to a suffix array, or, for a few keys or a
-// text too large for a 32-bit suffix array, to the plain search.
+// it holds (keys too many for one automaton are cut into a few, each its own scan); past
+// that, to a suffix array, or, for a few keys or a text too large for a 32-bit suffix array,
+// to the plain search.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +31,8 @@ struct LookupTuning {
     bool scan = true;
     // Bytes of verification each scan may spend; kAutoBudget scales with the input.
     std::size_t scanBudget = kAutoBudget;
-    // Keys the scans gave up on go to an automaton when its table holds at most this many
-    // entries (4 bytes each); 0 leaves them to the suffix array.
+    // Keys the scans gave up on go to automata whose tables hold at most this many entries
+    // (4 bytes each), a few at most; 0 leaves them to the suffix array.
     std::size_t maxAutomatonCells = std::size_t{1} << 24;
     // When no more keys than this are left for the suffix array, a plain search of each is
     // cheaper than sorting the suffixes of a large text.

@@ -4,6 +4,7 @@
 // of the parts' answers.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,5 +24,20 @@ std::vector<std::size_t> SplitFirstOccurrences(std::string_view text,
                                                const std::vector<std::string_view>& keys,
                                                const FirstOccurrences& find, std::size_t parts = 0,
                                                std::size_t minBytes = kMinSplitBytes);
+
+// The answers of `find` on the whole text, found by giving each of `threads` threads (0: one a
+// core) a run of the keys and the whole text. Each thread's lookup holds only its own keys, so
+// the threads together hold one key table, not one each as when the text is cut. Runs of more
+// than `maxKeysAtOnce` keys are cut further and taken a round of `threads` at a time, which
+// bounds the tables held at once for the cost of more scans of the text (cheap when the text is
+// short beside the keys). Fewer keys than `minKeys` on one thread are looked up whole. `find`
+// must be safe to call from several threads at once. Throws what `find` throws.
+inline constexpr std::size_t kMinSplitKeys = 1 << 16;
+std::vector<std::size_t> KeySplitFirstOccurrences(std::string_view text,
+                                                  const std::vector<std::string_view>& keys,
+                                                  const FirstOccurrences& find,
+                                                  std::size_t threads = 0,
+                                                  std::size_t minKeys = kMinSplitKeys,
+                                                  std::size_t maxKeysAtOnce = SIZE_MAX);
 
 }  // namespace vr

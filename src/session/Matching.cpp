@@ -5,6 +5,10 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "match/KeyIndex.h"
 #include "match/MatchPasses.h"
 #include "match/ResultNames.h"
@@ -15,12 +19,29 @@ namespace vr {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A match allocates and frees tables of tens of megabytes one after the other, on several
+// threads. The C library would keep a freed one in the heap of its thread (its threshold for
+// mapping blocks of their own rises with every large block freed), so the tables of one pass
+// would stay resident through the next: a fixed threshold gives every large block back when
+// it is freed (at 1,000,000 lines a list: 275 -> 248 MB at the peak).
+void GiveLargeBlocksBack() {
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
+    (void)once;
+#endif
+}
+
+}  // namespace
+
 fs::path ResultDir(const fs::path& base) {
     return base / PathFrom1251(Utf8ToCp1251("Результаты поиска"));
 }
 
 MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
                         const std::string& second, const fs::path& resultDir, ByteSink* sink) {
+    GiveLargeBlocksBack();
     std::error_code ignored;
     // A folder that cannot be made shows up as the failure to create the first file.
     if (!fs::is_directory(resultDir, ignored))
@@ -34,10 +55,19 @@ MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
                                      const std::vector<std::string_view>& keys) {
         return IndexedFirstOccurrences(text, keys);
     };
-    // Pass 1 searches all of list 2: its text is cut over the cores.
+    // Each lookup shares its keys out over the cores, each core with the whole text, so the
+    // cores together hold one key table.
     const FirstOccurrences findSplit = [&find](std::string_view text,
                                                const std::vector<std::string_view>& keys) {
-        return SplitFirstOccurrences(text, keys, find);
+        return KeySplitFirstOccurrences(text, keys, find);
+    };
+    // The only passes search pane 3, mostly much shorter than the lists, while panes 4 and 5 are
+    // being filled: their keys go a few hundred thousand at a time, a few more scans of a short
+    // text for a smaller peak of memory.
+    constexpr std::size_t kOnlyKeysAtOnce = std::size_t{1} << 17;
+    const FirstOccurrences findInPieces = [&find](std::string_view text,
+                                                  const std::vector<std::string_view>& keys) {
+        return KeySplitFirstOccurrences(text, keys, find, 0, kMinSplitKeys, kOnlyKeysAtOnce);
     };
 
     // The passes fill panes that no view listens to (the only passes run on threads of their
@@ -55,39 +85,37 @@ MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
             panes.both.TakeContent(both);
         }
         // Both only passes read nothing but the lists and pane 3, which stay as they are until
-        // the command ends: they run at once, while pane 3 is being saved. A failed save
-        // still leaves panes 4 and 5 untouched, as they would be had the passes not begun.
+        // the command ends: they run while pane 3 is being saved. A failed save still leaves
+        // panes 4 and 5 untouched, as they would be had the passes not begun. They follow one
+        // another, each with its keys shared out over the cores, so that only one key table is
+        // held at a time.
         // A line of list 1 that pass 1 found has its key written whole into pane 3 (after the
         // header, past the searched text's start): it is found there without a search.
-        const FirstOccurrences findOnly1 =
-            [&pairs, &find](std::string_view text, const std::vector<std::string_view>& keys) {
-                std::vector<bool> known(keys.size(), false);
-                for (const MatchedPair& pair : pairs)
-                    known[pair.line1 - 1] = true;
-                std::vector<std::string_view> rest;
-                rest.reserve(keys.size() - std::min(keys.size(), pairs.size()));
-                for (std::size_t k = 0; k < keys.size(); ++k)
-                    if (!known[k])
-                        rest.push_back(keys[k]);
-                const std::vector<std::size_t> found = find(text, rest);
-                // FillOnlyPane only asks whether a key occurs: a known key is given offset 0.
-                std::vector<std::size_t> all(keys.size(), 0);
-                for (std::size_t k = 0, r = 0; k < keys.size(); ++k)
-                    if (!known[k])
-                        all[k] = found[r++];
-                return all;
-            };
-        std::future<void> passes[2];
-        for (int p = 0; p < 2; ++p) {
-            const ListPane& list = p == 0 ? panes.list1 : panes.list2;
-            passes[p] = std::async(std::launch::async, [&, p, &list = list] {
-                onlyLines[p] =
-                    FillOnlyPane(list, p + 1, panes.both, only[p], p == 0 ? findOnly1 : find);
-            });
-        }
+        const FirstOccurrences findOnly1 = [&pairs, &findInPieces](
+                                               std::string_view text,
+                                               const std::vector<std::string_view>& keys) {
+            std::vector<bool> known(keys.size(), false);
+            for (const MatchedPair& pair : pairs)
+                known[pair.line1 - 1] = true;
+            std::vector<std::string_view> rest;
+            rest.reserve(keys.size() - std::min(keys.size(), pairs.size()));
+            for (std::size_t k = 0; k < keys.size(); ++k)
+                if (!known[k])
+                    rest.push_back(keys[k]);
+            const std::vector<std::size_t> found = findInPieces(text, rest);
+            // FillOnlyPane only asks whether a key occurs: a known key is given offset 0.
+            std::vector<std::size_t> all(keys.size(), 0);
+            for (std::size_t k = 0, r = 0; k < keys.size(); ++k)
+                if (!known[k])
+                    all[k] = found[r++];
+            return all;
+        };
+        std::future<void> passes = std::async(std::launch::async, [&] {
+            onlyLines[0] = FillOnlyPane(panes.list1, 1, panes.both, only[0], findOnly1);
+            onlyLines[1] = FillOnlyPane(panes.list2, 2, panes.both, only[1], findInPieces);
+        });
         panes.both.SaveToFile(files.both, sink);
-        for (std::future<void>& pass : passes)
-            pass.get();
+        passes.get();
     }
 
     // The files follow one another, so the first that fails is always the same one and the

@@ -21,8 +21,8 @@ using namespace std::string_literals;
 constexpr std::size_t kNo = std::string_view::npos;
 
 // Every way the index can answer: the default, only the suffix array, a scan that runs out of
-// budget early and hands the rest to the suffix array, the same to the automaton, and only
-// the automaton. Fixed seeds make a failure repeatable.
+// budget early and hands the rest to the suffix array, the same to the automaton, only the
+// automaton, and automata too small for all the keys. Fixed seeds make a failure repeatable.
 std::vector<LookupTuning> AllTunings() {
     LookupTuning suffixOnly;
     suffixOnly.scan = false;
@@ -44,7 +44,14 @@ std::vector<LookupTuning> AllTunings() {
     automatonOnly.scan = false;
     automatonOnly.maxPlainKeys = 0;
     automatonOnly.seed = 1;
-    return {LookupTuning{}, suffixOnly, tinyBudget, noBudget, automatonRest, automatonOnly};
+    // Automata too small for all the keys: they go in halves, and what no few of them can take
+    // goes on to the suffix array.
+    LookupTuning smallAutomata;
+    smallAutomata.scan = false;
+    smallAutomata.maxPlainKeys = 0;
+    smallAutomata.maxAutomatonCells = 48;
+    return {LookupTuning{}, suffixOnly,    tinyBudget,   noBudget,
+            automatonRest,  automatonOnly, smallAutomata};
 }
 
 std::vector<std::string_view> Views(const std::vector<std::string>& keys) {
