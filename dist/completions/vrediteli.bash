@@ -4,13 +4,13 @@
 # file or folder also goes into _vrediteli_path_options, one that takes another value into
 # _vrediteli_value_options.
 
-_vrediteli_commands='catalogue match find overlap'
+_vrediteli_commands='catalogue match find overlap history changes'
 # Taken with or without a command.
 _vrediteli_global_options='--site-root --ca-file --proxy --no-proxy --help --version'
 # Taken by every command.
-_vrediteli_every_command='--quiet'
-_vrediteli_path_options='--ca-file --file1 --file2 --output-dir --csv'
-_vrediteli_value_options="--site-root --proxy $_vrediteli_path_options"
+_vrediteli_every_command='--quiet --history --no-history --offline'
+_vrediteli_path_options='--ca-file --file1 --file2 --output-dir --csv --history'
+_vrediteli_value_options="--site-root --proxy --from --to $_vrediteli_path_options"
 
 _vrediteli_command_options() {
     case "$1" in
@@ -18,6 +18,8 @@ _vrediteli_command_options() {
         match) echo '--file1 --file2 --output-dir --json' ;;
         find) echo '--file1 --file2 --json' ;;
         overlap) echo '--csv --json --matrix' ;;
+        history) echo '--json' ;;
+        changes) echo '--from --to --json' ;;
     esac
 }
 
