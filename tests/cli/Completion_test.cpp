@@ -38,12 +38,15 @@ TEST(Completion, BashLoadsAndCompletesCommandsOptionsAndFiles) {
     std::ofstream(folder.path() / "in1.txt") << "";
     const BashCase cases[] = {
         {.words = {"vrediteli", "ov"}, .replies = "overlap\n"},
-        {.words = {"vrediteli", ""}, .replies = "catalogue\nmatch\nfind\noverlap\n"},
+        {.words = {"vrediteli", ""},
+         .replies = "catalogue\nmatch\nfind\noverlap\nhistory\nchanges\n"},
         {.words = {"vrediteli", "--site-root", "http://h:1", "m"}, .replies = "match\n"},
         {.words = {"vrediteli", "--no"}, .replies = "--no-proxy\n"},
         {.words = {"vrediteli", "overlap", "--m"}, .replies = "--matrix\n"},
         {.words = {"vrediteli", "catalogue", "--m"}, .replies = ""},
         {.words = {"vrediteli", "find", "--q"}, .replies = "--quiet\n"},
+        {.words = {"vrediteli", "changes", "--f"}, .replies = "--from\n"},
+        {.words = {"vrediteli", "history", "--no-h"}, .replies = "--no-history\n"},
         {.words = {"vrediteli", "match", "--file1", "in"}, .replies = "in1.txt\n"},
         {.words = {"vrediteli", "--proxy", "http://p:1", "match", "--output-dir", "x", "--j"},
          .replies = "--json\n"},
