@@ -1,3 +1,7 @@
+// The command line in one file: the table of commands, options and operands, the parser that
+// reads it, the help text that describes it, and the runner of each command the table points
+// at. It is longer than our other files because all of these change together when a command or
+// an option is added; what the commands print lives in CommandOutput.
 #include "cli/CommandLine.h"
 
 #include <QCommandLineOption>
