@@ -97,6 +97,7 @@ void TForm1::BuildSiteAndFolderLabels() {
     auto* site = new QLabel(status);
     site->setObjectName(QStringLiteral("SiteLabel"));
     site->setTextFormat(Qt::PlainText);
+    site->setContentsMargins(0, 0, 8, 0);  // not flush against the window's edge
     status->addPermanentWidget(site);
     ui_.SiteLabel = site;
     // A results folder that has gone since is said when a match would use it.
