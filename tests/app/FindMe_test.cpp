@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "WindowFixture.h"
 #include "app/BudgetMarks.h"
 #include "app/FindBar.h"
 #include "app/MainWindow.h"
@@ -113,11 +114,9 @@ QString Description(QWidget* widget) {
 }
 
 // Two catalogue lists: "Право" (total 6, budget 3) and "Історія" (total 9, budget 2).
-class MarksTest : public ::testing::Test {
+class MarksTest : public ::testing::Test, public test::WindowFixture {
   protected:
     void SetUp() override {
-        pages.pages[test::kCatalogueAddress] = test::CataloguePage(
-            {{"Право", "Юридичний", "6", "3"}, {"Історія", "Історичний", "9", "2"}});
         pages.pages["http://site.test/2010/p0.html"] =
             test::ListPage({{"1", "Ткач Ольга", "201"},
                             {"2", "Дем'яненко Петро", "198"},
@@ -132,7 +131,7 @@ class MarksTest : public ::testing::Test {
                             {"3", "Бондар Олена", "197"},
                             {"4", "Шевчук Марія", "194"},
                             {"5", "Мельник Андрій", "185"}});
-        window = std::make_unique<TForm1>(test::kRoot, pages.Source(), reports.Reporter());
+        Open({{"Право", "Юридичний", "6", "3"}, {"Історія", "Історичний", "9", "2"}});
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -167,9 +166,6 @@ class MarksTest : public ::testing::Test {
     }
 
     test::ScratchFolder dir;
-    FakePages pages;
-    CapturedReports reports;
-    std::unique_ptr<TForm1> window;
 };
 
 TEST_F(MarksTest, CatalogueListsGetTheirRulesAndFileListsNone) {
