@@ -250,14 +250,14 @@ enum OptionBit : unsigned {
 // Options every command takes.
 constexpr unsigned kEveryCommand = kQuiet;
 
-struct OptionSpec {
+struct OptionRow {
     OptionBit bit;
     const char* name;
     const char* valueName;  // nullptr: a switch
     bool path = true;       // the value names a file or folder
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {.bit = kJson, .name = "json", .valueName = nullptr},
     {.bit = kFile1, .name = "file1", .valueName = "PATH"},
     {.bit = kFile2, .name = "file2", .valueName = "PATH"},
@@ -280,7 +280,7 @@ enum class Operands {
 using Runner = int (*)(const Invocation&, Session&, HistoryRecorder* history, std::ostream& out,
                        std::ostream& err);
 
-struct CommandSpec {
+struct CommandRow {
     const char* name;
     unsigned options;  // OptionBits
     Operands operands;
@@ -288,7 +288,7 @@ struct CommandSpec {
     bool readsHistory = false;  // the command answers from the history alone
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandRow kCommands[] = {
     {.name = "catalogue", .options = kJson, .operands = Operands::None, .run = RunCatalogue},
     {.name = "match",
      .options = kJson | kFile1 | kFile2 | kOutputDir,
@@ -314,10 +314,10 @@ constexpr CommandSpec kCommands[] = {
      .readsHistory = true},
 };
 
-const CommandSpec* FindCommand(const QString& name) {
-    const auto* spec = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [&name](const CommandSpec& c) { return name == c.name; });
-    return spec == std::end(kCommands) ? nullptr : spec;
+const CommandRow* FindCommand(const QString& name) {
+    const auto* row = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                   [&name](const CommandRow& c) { return name == c.name; });
+    return row == std::end(kCommands) ? nullptr : row;
 }
 
 // "catalogue, match, find, overlap", or with `lastJoint` " and " before the last.
@@ -399,18 +399,18 @@ void AddToolkitOptions(QCommandLineParser& parser) {
 }
 
 // Why the command's operands do not fit its row of the table; nothing when they do.
-std::optional<QString> OperandsError(const CommandSpec& spec, const Invocation& invocation) {
+std::optional<QString> OperandsError(const CommandRow& row, const Invocation& invocation) {
     const QString command = invocation.command;
     const QStringList& operands = invocation.operands;
-    if (spec.operands == Operands::None) {
+    if (row.operands == Operands::None) {
         if (!operands.isEmpty()) {
             return QStringLiteral("%1 takes no operand (\"%2\")")
                 .arg(command, operands.constFirst());
         }
         return std::nullopt;
     }
-    if (spec.operands == Operands::MaybeOneList || spec.operands == Operands::OneList) {
-        if (operands.isEmpty() && spec.operands == Operands::OneList) {
+    if (row.operands == Operands::MaybeOneList || row.operands == Operands::OneList) {
+        if (operands.isEmpty() && row.operands == Operands::OneList) {
             return QStringLiteral("%1 needs a list: a title, an address or a list file")
                 .arg(command);
         }
@@ -419,7 +419,7 @@ std::optional<QString> OperandsError(const CommandSpec& spec, const Invocation& 
         }
         return std::nullopt;
     }
-    const bool find = spec.operands == Operands::NameAndLists;
+    const bool find = row.operands == Operands::NameAndLists;
     const qsizetype lists =
         (invocation.file1.isEmpty() ? 1 : 0) + (invocation.file2.isEmpty() ? 1 : 0);
     const qsizetype needed = lists + (find ? 1 : 0);
@@ -690,7 +690,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     parser.addOptions({help, version, siteRoot, caFile, proxy, noProxy});
     const HistoryArguments history;
     history.AddTo(parser);
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionRow& option : kOptions) {
         parser.addOption(QCommandLineOption(
             QString::fromLatin1(option.name), QString(),
             option.valueName != nullptr ? QString::fromLatin1(option.valueName) : QString()));
@@ -728,7 +728,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     }
 
     unsigned given = 0;
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionRow& option : kOptions) {
         const QString name = QString::fromLatin1(option.name);
         if (!parser.isSet(name)) {
             continue;
@@ -751,7 +751,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        for (const OptionSpec& option : kOptions) {
+        for (const OptionRow& option : kOptions) {
             if ((given & option.bit) != 0) {
                 return UsageError(err,
                                   QStringLiteral("--%1 goes with a command (%2)")
@@ -769,12 +769,12 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     invocation.kind = Invocation::Kind::Command;
     invocation.command = positional.takeFirst();
     invocation.operands = positional;
-    const CommandSpec* command = FindCommand(invocation.command);
+    const CommandRow* command = FindCommand(invocation.command);
     if (command == nullptr) {
         return UsageError(err, QStringLiteral("unknown command \"%1\" (the commands are %2)")
                                    .arg(invocation.command, CommandNames(" and ")));
     }
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionRow& option : kOptions) {
         if ((given & option.bit) != 0 && ((command->options | kEveryCommand) & option.bit) == 0) {
             return UsageError(err, QStringLiteral("--%1 is not an option of %2")
                                        .arg(QString::fromLatin1(option.name), invocation.command));
@@ -799,7 +799,7 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
 
 int RunCommand(const Invocation& invocation, std::ostream& out, std::ostream& err,
                PageSource pageSource) {
-    const CommandSpec* command = FindCommand(invocation.command);
+    const CommandRow* command = FindCommand(invocation.command);
     if (command == nullptr) {
         UsageError(err, QStringLiteral("unknown command \"%1\"").arg(invocation.command));
         return kExitUsage;
