@@ -251,13 +251,30 @@ Standing StandingIndex::At(std::size_t line) const {
                     .placeIfTheyLeave = line + 1 - above};
 }
 
+std::vector<std::size_t> NamesakesOf(const ListPane& list, std::size_t line) {
+    std::vector<std::size_t> places;
+    const std::string_view key = MatchKey(list.Line(line));
+    if (key.empty()) {
+        return places;
+    }
+    for (std::size_t i = 0; i < list.LineCount(); ++i) {
+        if (i != line && MatchKey(list.Line(i)) == key) {
+            places.push_back(i + 1);
+        }
+    }
+    return places;
+}
+
 FindResult FindApplicant(const ListPane& list1, const ListPane& list2, std::string_view name) {
     const std::vector<std::size_t> in1 = LinesHolding(list1, name);
     const std::vector<std::size_t> in2 = LinesHolding(list2, name);
-    return {.matches1 = in1.size(),
-            .matches2 = in2.size(),
-            .list1 = StandingOf(list1, list2, in1),
-            .list2 = StandingOf(list2, list1, in2)};
+    return {
+        .matches1 = in1.size(),
+        .matches2 = in2.size(),
+        .list1 = StandingOf(list1, list2, in1),
+        .list2 = StandingOf(list2, list1, in2),
+        .namesakes1 = in1.empty() ? std::vector<std::size_t>{} : NamesakesOf(list1, in1.front()),
+        .namesakes2 = in2.empty() ? std::vector<std::size_t>{} : NamesakesOf(list2, in2.front())};
 }
 
 }  // namespace vr

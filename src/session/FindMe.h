@@ -70,7 +70,15 @@ struct FindResult {
     std::size_t matches2 = 0;
     std::optional<Standing> list1;  // none when the name is not on list 1
     std::optional<Standing> list2;
+    // The other places (from 1) in the same list whose key equals the first matching line's.
+    std::vector<std::size_t> namesakes1;
+    std::vector<std::size_t> namesakes2;
 };
+
+// The other places (from 1) of the lines of `list` whose key (MatchKey) equals line `line`'s
+// (from 0): two people of one name and one score are one key to the matching. None for an
+// empty key.
+std::vector<std::size_t> NamesakesOf(const ListPane& list, std::size_t line);
 
 // Finds `name` (Windows-1251) in both lists. "Also on the other list" is the first matching
 // pass's rule: a line's key (the line without its first five characters) occurs in the

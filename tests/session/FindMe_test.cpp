@@ -229,5 +229,20 @@ TEST_F(FindApplicantTest, StandingIndexGivesEveryLinesStanding) {
               (Standing{.place = 5, .lines = 5, .aboveOnOther = 2, .placeIfTheyLeave = 3}));
 }
 
+// Two lines of one name and one score are one key: the first matching line's other places are
+// its namesakes; the same name with another score is none.
+TEST(FindApplicant, NamesakesOfTheFirstMatchingLine) {
+    ListPane list1;
+    ListPane list2;
+    Fill(list1, {"1    195     Коваль Іван", "2    190     Ткач Ольга", "3    195     Коваль Іван",
+                 "4    187     Коваль Іван", "5    195     Коваль Іван"});
+    Fill(list2, {"1    187     Коваль Іван", "2    195     Коваль Іван"});
+    const FindResult found = FindApplicant(list1, list2, W("коваль"));
+    EXPECT_EQ(found.namesakes1, (std::vector<std::size_t>{3, 5}));
+    EXPECT_EQ(found.namesakes2, std::vector<std::size_t>{});
+    EXPECT_EQ(FindApplicant(list1, list2, W("ткач")).namesakes1, std::vector<std::size_t>{});
+    EXPECT_EQ(FindApplicant(list1, list2, W("ткач")).namesakes2, std::vector<std::size_t>{});
+}
+
 }  // namespace
 }  // namespace vr
