@@ -23,6 +23,7 @@
 #include "cli/SiteRootOption.h"
 #include "cli/StandardStreams.h"
 #include "session/FailureText.h"
+#include "session/FindEverywhere.h"
 #include "session/FindMe.h"
 #include "session/ListRecorder.h"
 #include "session/NameOverTime.h"
@@ -121,8 +122,44 @@ int RunMatch(const Invocation& invocation, Session& session, HistoryRecorder* /*
     return kExitDone;
 }
 
+// Names the pages that failed on `err`, one line each, as overlap does.
+void PrintFailures(const std::vector<ListFailure>& failed, std::ostream& err) {
+    for (const ListFailure& failure : failed) {
+        err << PrintableText(Cp1251ToUtf8(failure.title) + ": " + failure.message) << '\n';
+    }
+}
+
+// Every list of the catalogue fetched as overlap fetches them, with the same progress line.
+AllListsOutcome FetchAllLists(const Invocation& invocation, Session& session, std::ostream& err) {
+    session.StartUp();
+    ProgressLine progress(err, invocation.progress, StandardErrorColumns());
+    AllListsOutcome outcome = session.AllLists(
+        [&progress](std::size_t index, std::size_t count, const std::string& title) {
+            progress.Show(index + 1, count, Cp1251ToUtf8(title));
+            return true;
+        });
+    progress.End();
+    return outcome;
+}
+
+int RunFindAll(const Invocation& invocation, Session& session, std::ostream& out,
+               std::ostream& err) {
+    const std::string name = NameToCp1251(ArgumentText(invocation.operands.at(0)));
+    const AllListsOutcome outcome = FetchAllLists(invocation, session, err);
+    const EverywhereIndex index(ListsToSearch(session.Sources(), outcome), FailedTitles(outcome));
+    const EverywhereResult found = index.Find(name);
+    PrintFindEverywhere(ArgumentText(invocation.operands.at(0)), found, invocation.json, out);
+    FlushOrThrow(out);
+    PrintFailures(outcome.failed, err);
+    // As plain find: the status says whether the name is anywhere.
+    return found.specialties.empty() ? kExitFailure : kExitDone;
+}
+
 int RunFind(const Invocation& invocation, Session& session, HistoryRecorder* history,
-            std::ostream& out, std::ostream& /*err*/) {
+            std::ostream& out, std::ostream& err) {
+    if (invocation.all) {
+        return RunFindAll(invocation, session, out, err);
+    }
     const std::string name = NameToCp1251(ArgumentText(invocation.operands.at(0)));
     LoadLists(invocation, 1, session);
     const PaneSet& panes = session.Panes();
@@ -226,9 +263,7 @@ int RunOverlap(const Invocation& invocation, Session& session, HistoryRecorder* 
                                      : OverlapForm::Pairs,
                  out);
     FlushOrThrow(out);
-    for (const ListFailure& failure : map.failed) {
-        err << PrintableText(Cp1251ToUtf8(failure.title) + ": " + failure.message) << '\n';
-    }
+    PrintFailures(map.failed, err);
     return map.failed.empty() ? kExitDone : kExitFailure;
 }
 
@@ -245,6 +280,7 @@ enum OptionBit : unsigned {
     kMatrix = 1u << 6,
     kFrom = 1u << 7,
     kTo = 1u << 8,
+    kAll = 1u << 9,
 };
 
 // Options every command takes.
@@ -267,6 +303,7 @@ constexpr OptionRow kOptions[] = {
     {.bit = kMatrix, .name = "matrix", .valueName = nullptr},
     {.bit = kFrom, .name = "from", .valueName = "ID|TIME", .path = false},
     {.bit = kTo, .name = "to", .valueName = "ID|TIME", .path = false},
+    {.bit = kAll, .name = "all", .valueName = nullptr},
 };
 
 enum class Operands {
@@ -295,7 +332,7 @@ constexpr CommandRow kCommands[] = {
      .operands = Operands::Lists,
      .run = RunMatch},
     {.name = "find",
-     .options = kJson | kFile1 | kFile2,
+     .options = kJson | kFile1 | kFile2 | kAll,
      .operands = Operands::NameAndLists,
      .run = RunFind},
     {.name = "overlap",
@@ -338,6 +375,8 @@ bool& SwitchField(Invocation& invocation, OptionBit bit) {
             return invocation.quiet;
         case kMatrix:
             return invocation.matrix;
+        case kAll:
+            return invocation.all;
         default:
             return invocation.json;
     }
@@ -420,13 +459,24 @@ std::optional<QString> OperandsError(const CommandRow& row, const Invocation& in
         return std::nullopt;
     }
     const bool find = row.operands == Operands::NameAndLists;
-    const qsizetype lists =
-        (invocation.file1.isEmpty() ? 1 : 0) + (invocation.file2.isEmpty() ? 1 : 0);
+    if (invocation.all && (!invocation.file1.isEmpty() || !invocation.file2.isEmpty())) {
+        return QStringLiteral("find --all looks in every list of the catalogue: --%1 names one")
+            .arg(invocation.file1.isEmpty() ? QStringLiteral("file2") : QStringLiteral("file1"));
+    }
+    if (invocation.all && operands.size() > 1) {
+        return QStringLiteral("find --all takes a name and no list (\"%1\")").arg(operands.at(1));
+    }
+    const qsizetype lists = invocation.all ? 0
+                                           : (invocation.file1.isEmpty() ? 1 : 0) +
+                                                 (invocation.file2.isEmpty() ? 1 : 0);
     const qsizetype needed = lists + (find ? 1 : 0);
     const QString listsNeeded = QStringLiteral(
         "two lists: list 1 (--file1 PATH or a title or address) and list 2 (--file2 PATH or a "
         "title or address)");
     if (operands.size() < needed) {
+        if (invocation.all) {
+            return QStringLiteral("find --all needs a name");
+        }
         return find ? QStringLiteral("find needs a name and ") + listsNeeded
                     : QStringLiteral("match needs ") + listsNeeded;
     }
@@ -785,6 +835,9 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
     }
     if (const std::optional<QString> error = OperandsError(*command, invocation)) {
         return UsageError(err, *error);
+    }
+    if (invocation.findHistory && invocation.all) {
+        return UsageError(err, QStringLiteral("find: --history and --all exclude each other"));
     }
     if (invocation.findHistory && invocation.command != QLatin1String("find")) {
         return UsageError(err, QStringLiteral("--history needs a FILE (alone it goes with find)"));

@@ -38,6 +38,7 @@ struct Invocation {
     bool noHistory = false;    // --no-history: nothing recorded, nothing read
     bool offline = false;      // --offline: a page that cannot be fetched comes from the history
     bool findHistory = false;  // find … --history: the name's place in every recorded version
+    bool all = false;          // find … --all: every list of the catalogue
     QString from;              // changes --from ID|TIME
     QString to;                // changes --to ID|TIME
 };

@@ -44,7 +44,10 @@ QJsonValue Optional(const std::optional<std::size_t>& value) {
     return value ? QJsonValue(static_cast<qint64>(*value)) : QJsonValue(QJsonValue::Null);
 }
 
-QJsonValue StandingJson(const std::optional<Standing>& standing) {
+QJsonArray JsonRow(const std::vector<std::size_t>& values);
+
+QJsonValue StandingJson(const std::optional<Standing>& standing,
+                        const std::vector<std::size_t>& namesakes) {
     if (!standing) {
         return QJsonValue(QJsonValue::Null);
     }
@@ -52,7 +55,8 @@ QJsonValue StandingJson(const std::optional<Standing>& standing) {
         {QStringLiteral("place"), static_cast<qint64>(standing->place)},
         {QStringLiteral("lines"), static_cast<qint64>(standing->lines)},
         {QStringLiteral("above_on_other"), static_cast<qint64>(standing->aboveOnOther)},
-        {QStringLiteral("place_if_they_leave"), static_cast<qint64>(standing->placeIfTheyLeave)}};
+        {QStringLiteral("place_if_they_leave"), static_cast<qint64>(standing->placeIfTheyLeave)},
+        {QStringLiteral("namesakes"), JsonRow(namesakes)}};
 }
 
 QJsonArray JsonRow(const std::vector<std::size_t>& values) {
@@ -143,8 +147,8 @@ void PrintFind(const FindResult& found, bool json, std::ostream& out, const QJso
     if (json) {
         QJsonObject result{{QStringLiteral("matches1"), static_cast<qint64>(found.matches1)},
                            {QStringLiteral("matches2"), static_cast<qint64>(found.matches2)},
-                           {QStringLiteral("list1"), StandingJson(found.list1)},
-                           {QStringLiteral("list2"), StandingJson(found.list2)}};
+                           {QStringLiteral("list1"), StandingJson(found.list1, found.namesakes1)},
+                           {QStringLiteral("list2"), StandingJson(found.list2, found.namesakes2)}};
         if (!history.isEmpty()) {
             result.insert(QStringLiteral("history"), history);
         }
@@ -164,6 +168,74 @@ void PrintFind(const FindResult& found, bool json, std::ostream& out, const QJso
     };
     say(1, found.matches1, found.list1);
     say(2, found.matches2, found.list2);
+}
+
+void PrintFindEverywhere(const std::string& name, const EverywhereResult& found, bool json,
+                         std::ostream& out) {
+    if (json) {
+        QJsonArray specialties, failed;
+        for (const SpecialtyStanding& s : found.specialties) {
+            specialties.append(QJsonObject{
+                {QStringLiteral("index"), static_cast<qint64>(s.index)},
+                {QStringLiteral("title"), FromCp1251(s.title)},
+                {QStringLiteral("place"), static_cast<qint64>(s.place)},
+                {QStringLiteral("lines"), static_cast<qint64>(s.lines)},
+                {QStringLiteral("total"), s.total},
+                {QStringLiteral("budget"), Optional(s.budget)},
+                {QStringLiteral("within_budget"),
+                 s.withinBudget ? QJsonValue(*s.withinBudget) : QJsonValue(QJsonValue::Null)},
+                {QStringLiteral("above_elsewhere"), static_cast<qint64>(s.aboveElsewhere)},
+                {QStringLiteral("place_if_they_leave"), static_cast<qint64>(s.placeIfTheyLeave)},
+                {QStringLiteral("namesakes"), JsonRow(s.namesakes)}});
+        }
+        for (const std::string& title : found.failed) {
+            failed.append(FromCp1251(title));
+        }
+        PrintJson(QJsonDocument(
+                      QJsonObject{{QStringLiteral("name"), QString::fromStdString(name)},
+                                  {QStringLiteral("specialties"), specialties},
+                                  {QStringLiteral("failed"), failed},
+                                  {QStringLiteral("matches"), static_cast<qint64>(found.matches)}}),
+                  out);
+        return;
+    }
+    if (found.specialties.empty()) {
+        out << Printable(QStringLiteral("%1: on no list").arg(QString::fromStdString(name)))
+            << '\n';
+    }
+    for (const SpecialtyStanding& s : found.specialties) {
+        QString budget = QStringLiteral("budget unknown");
+        if (s.budget) {
+            budget =
+                QStringLiteral("%1 the %2 budget places")
+                    .arg(*s.withinBudget ? QStringLiteral("within") : QStringLiteral("outside"))
+                    .arg(*s.budget);
+        }
+        QString line = QStringLiteral(
+                           "%1  %2: place %3 of %4; %5; %6 above it also on other lists; "
+                           "place %7 if they all go there")
+                           .arg(s.index, 5)
+                           .arg(FromCp1251(s.title))
+                           .arg(s.place)
+                           .arg(s.lines)
+                           .arg(budget)
+                           .arg(s.aboveElsewhere)
+                           .arg(s.placeIfTheyLeave);
+        if (!s.namesakes.empty()) {
+            QStringList places;
+            for (const std::size_t place : s.namesakes) {
+                places.append(QString::number(place));
+            }
+            line += QStringLiteral("; namesakes at %1").arg(places.join(QStringLiteral(", ")));
+        }
+        out << Printable(line) << '\n';
+    }
+    for (const std::string& title : found.failed) {
+        out << Printable(QStringLiteral("%1  %2: failed")
+                             .arg(QStringLiteral("-"), 5)
+                             .arg(FromCp1251(title)))
+            << '\n';
+    }
 }
 
 void PrintOverlap(const OverlapMap& map, OverlapForm form, std::ostream& out) {

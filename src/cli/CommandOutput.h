@@ -8,6 +8,7 @@
 #include <span>
 
 #include "session/AllLists.h"
+#include "session/FindEverywhere.h"
 #include "session/FindMe.h"
 #include "session/Matching.h"
 #include "session/Session.h"
@@ -25,6 +26,11 @@ void PrintMatch(const MatchFigures& figures, const ResultFiles& files, bool json
 // Where a name stands in both lists; with `json`, the keys of `history` are added.
 void PrintFind(const FindResult& found, bool json, std::ostream& out,
                const QJsonObject& history = {});
+
+// Where a name (`name` as given, UTF-8) stands on every list of the catalogue: a line per line
+// holding it, or one JSON object with the keys name, specialties, failed, matches.
+void PrintFindEverywhere(const std::string& name, const EverywhereResult& found, bool json,
+                         std::ostream& out);
 
 enum class OverlapForm {
     Pairs,   // the specialties, then one line per two of them with both counts

@@ -273,10 +273,14 @@ MatchFigures Session::FiguresOf(const MatchOutcome& outcome) const {
 }
 
 OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
-    const std::size_t count = Entries().size();
-    if (count < 2) {
+    if (Entries().size() < 2) {
         throw NothingToCompare();
     }
+    return MakeOverlapMap(sources_, AllLists(progress, refresh));
+}
+
+AllListsOutcome Session::AllLists(const ListProgress& progress, bool refresh) {
+    const std::size_t count = Entries().size();
     const auto record = [this](const TSourceSingle& entry, const std::string& body,
                                const ListPane& list) {
         if (!servedStored_) {
@@ -291,7 +295,7 @@ OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
         fetched[address] = LastEncoding();
         return page;
     };
-    const AllListsOutcome outcome =
+    AllListsOutcome outcome =
         allLists_.FetchAll(sources_, count, noting, progress, refresh, record);
     for (const vr::LoadedList& loaded : outcome.lists) {
         const std::string& address = sources_.at(loaded.entry).Url;
@@ -301,7 +305,7 @@ OverlapMap Session::OverlapOfAll(const ListProgress& progress, bool refresh) {
             fetched.erase(found);  // entries sharing a page share its warning
         }
     }
-    return MakeOverlapMap(sources_, outcome);
+    return outcome;
 }
 
 std::string Session::FetchOrStored(const std::string& address, ListKind kind) {

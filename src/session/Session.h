@@ -167,6 +167,9 @@ class Session {
     // fetched again unless `refresh`. Throws NothingToCompare for fewer than two entries. A
     // page fetched now that gave no list line is a warning.
     OverlapMap OverlapOfAll(const ListProgress& progress, bool refresh = false);
+    // The lists OverlapOfAll works on, fetched (or taken from this run's cache) the same way,
+    // for any number of catalogue entries.
+    AllListsOutcome AllLists(const ListProgress& progress, bool refresh = false);
 
   private:
     static std::size_t Index(Side side) { return side == Side::First ? 0 : 1; }

@@ -286,6 +286,46 @@ TEST(ParseCommandLine, Cases) {
          .status = 2,
          .out = "",
          .err = "vrediteli: --matrix and --json exclude each other"},
+        {.words = {"find", "Коваль", "--all", "--json", "--quiet"},
+         .kind = Kind::Command,
+         .status = 0,
+         .out = "",
+         .err = ""},
+        {.words = {"find", "Коваль", "--all", "--file1", "a"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: find --all looks in every list of the catalogue: --file1 names one"},
+        {.words = {"find", "Коваль", "--file2", "b", "--all"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: find --all looks in every list of the catalogue: --file2 names one"},
+        {.words = {"find", "Коваль", "Право", "--all"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: find --all takes a name and no list (\"Право\")"},
+        {.words = {"find", "--all"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: find --all needs a name"},
+        {.words = {"find", "  ", "--all"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: find: the name is empty"},
+        {.words = {"match", "a", "b", "--all"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: --all is not an option of match"},
+        {.words = {"find", "Коваль", "--all", "--history"},
+         .kind = Kind::Done,
+         .status = 2,
+         .out = "",
+         .err = "vrediteli: find: --history and --all exclude each other"},
         {.words = {"--no-such-option"},
          .kind = Kind::Done,
          .status = 2,
@@ -524,12 +564,16 @@ TEST_F(RunCommandTest, FindGivesThePlacesInBothLists) {
     const QJsonObject result = Json().object();
     EXPECT_EQ(result["matches1"].toInt(), 1);
     EXPECT_EQ(result["matches2"].toInt(), 1);
-    EXPECT_EQ(result["list1"].toObject(),
-              (QJsonObject{
-                  {"place", 1}, {"lines", 2}, {"above_on_other", 0}, {"place_if_they_leave", 1}}));
-    EXPECT_EQ(result["list2"].toObject(),
-              (QJsonObject{
-                  {"place", 2}, {"lines", 2}, {"above_on_other", 0}, {"place_if_they_leave", 2}}));
+    EXPECT_EQ(result["list1"].toObject(), (QJsonObject{{"place", 1},
+                                                       {"lines", 2},
+                                                       {"above_on_other", 0},
+                                                       {"place_if_they_leave", 1},
+                                                       {"namesakes", QJsonArray{}}}));
+    EXPECT_EQ(result["list2"].toObject(), (QJsonObject{{"place", 2},
+                                                       {"lines", 2},
+                                                       {"above_on_other", 0},
+                                                       {"place_if_they_leave", 2},
+                                                       {"namesakes", QJsonArray{}}}));
 
     ASSERT_EQ(Run({"find", "Ткач Ольга", "Право (Юридичний)", "Історія (Історичний)"}), 0)
         << err.str();
@@ -537,6 +581,15 @@ TEST_F(RunCommandTest, FindGivesThePlacesInBothLists) {
               "list 1: not on the list\n"
               "list 2: 1 match; the first at place 1 of 2; 0 above it also on list 1; "
               "place 1 if they all go there\n");
+}
+
+TEST_F(RunCommandTest, FindNamesTheNamesakesOfTheFirstLine) {
+    pages.pages["http://site.test/2010/p5.html"] = test::ListPage(
+        {{"1", "Коваль Іван", "195"}, {"2", "Коваль Іван", "180"}, {"3", "Коваль Іван", "195"}});
+    ASSERT_EQ(Run({"find", "Коваль", "/2010/p5.html", "Право (Юридичний)", "--json"}), 0)
+        << err.str();
+    EXPECT_EQ(Json().object()["list1"].toObject()["namesakes"].toArray(), QJsonArray{3});
+    EXPECT_EQ(Json().object()["list2"].toObject()["namesakes"].toArray(), QJsonArray{});
 }
 
 TEST_F(RunCommandTest, FindTakesEveryApostropheAsOne) {
@@ -740,6 +793,95 @@ TEST_F(OverlapCommandTest, JsonLeavesTheFailedPageOut) {
     // Budget 1 of the first list holds only "Коваль Іван"; budget 2 of the last both lines.
     EXPECT_EQ(result["shared_in_budget"].toArray(),
               (QJsonArray{QJsonArray{1, 1, 1}, QJsonArray{1, 2, 1}, QJsonArray{2, 1, 2}}));
+}
+
+// --- find --all, on the same four specialties; the last list gets namesakes ---
+
+class FindAllCommandTest : public OverlapCommandTest {
+  protected:
+    FindAllCommandTest() {
+        pages.pages["http://site.test/2010/p3.html"] =
+            test::ListPage({{"1", "Лис Олег", "180"},
+                            {"2", "Коваль Іван", "195"},
+                            {"3", "КОВАЛЬ ІВАН", "195"},
+                            {"4", "Коваль Іван", "195"},
+                            {"5", "Коваль Іван", "170"}});
+    }
+};
+
+QJsonObject Entry(int index, const char* title, int place, int lines, int total, int budget,
+                  bool within, int above, QJsonArray namesakes = {}) {
+    return {{"index", index},
+            {"title", QString::fromUtf8(title)},
+            {"place", place},
+            {"lines", lines},
+            {"total", total},
+            {"budget", budget},
+            {"within_budget", within},
+            {"above_elsewhere", above},
+            {"place_if_they_leave", place - above},
+            {"namesakes", namesakes}};
+}
+
+TEST_F(FindAllCommandTest, JsonHasAnEntryPerLineHoldingTheName) {
+    const char* const lingva = "\"Лінгва\", переклад (Філологічний)";
+    struct Case {
+        const char* name;
+        int status;
+        QJsonArray specialties;
+    };
+    const Case cases[] = {
+        {"коваль іван",
+         0,
+         {Entry(0, "Право (Юридичний)", 1, 2, 120, 1, true, 0),
+          Entry(1, "Історія (Історичний)", 2, 2, 60, 25, true, 0),
+          // Lines 2 and 4 are one key; line 3 differs in case, so it is no namesake, and the
+          // same name with another score neither.
+          Entry(3, lingva, 2, 5, 20, 2, true, 1, {4}), Entry(3, lingva, 3, 5, 20, 2, false, 2),
+          Entry(3, lingva, 4, 5, 20, 2, false, 2, {2}), Entry(3, lingva, 5, 5, 20, 2, false, 3)}},
+        {"Ткач", 0, {Entry(1, "Історія (Історичний)", 1, 2, 60, 25, true, 0)}},
+        {"лис олег",
+         0,
+         {Entry(0, "Право (Юридичний)", 2, 2, 120, 1, false, 1),
+          Entry(3, lingva, 1, 5, 20, 2, true, 0)}},
+        {"Шевченко", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run({"find", c.name, "--all", "--json"}), c.status);
+        EXPECT_EQ(err.str(),
+                  "Фізика (Фізичний): Cannot load page \"http://site.test/2010/p2.html\": "
+                  "connection refused.\n");
+        const QJsonObject result = Json().object();
+        EXPECT_EQ(result.keys(), (QStringList{"failed", "matches", "name", "specialties"}));
+        EXPECT_EQ(result["name"].toString(), QString::fromUtf8(c.name));
+        EXPECT_EQ(result["specialties"].toArray(), c.specialties);
+        EXPECT_EQ(result["failed"].toArray(), QJsonArray{"Фізика (Фізичний)"});
+        EXPECT_EQ(result["matches"].toInt(), c.specialties.size());
+    }
+}
+
+TEST_F(FindAllCommandTest, TextHasALinePerLineHoldingTheName) {
+    EXPECT_EQ(Run({"find", "ТКАЧ  ольга", "--all"}), 0);
+    EXPECT_EQ(out.str(),
+              "    1  Історія (Історичний): place 1 of 2; within the 25 budget places; 0 above it "
+              "also on other lists; place 1 if they all go there\n"
+              "    -  Фізика (Фізичний): failed\n");
+    EXPECT_EQ(Run({"find", "Коваль Іван", "--all"}), 0);
+    EXPECT_NE(out.str().find("    3  \"Лінгва\", переклад (Філологічний): place 4 of 5; outside "
+                             "the 2 budget places; 2 above it also on other lists; place 2 if "
+                             "they all go there; namesakes at 2\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(Run({"find", "Шевченко", "--all"}), 1);
+    EXPECT_EQ(out.str(), "Шевченко: on no list\n    -  Фізика (Фізичний): failed\n");
+}
+
+TEST_F(FindAllCommandTest, ShowsTheProgressOfOverlap) {
+    ASSERT_EQ(Run({"find", "Ткач", "--all", "--json"}, true), 0) << err.str();
+    EXPECT_EQ(err.str().rfind("\r1/4 Право (Юридичний)\x1b[K", 0), 0u) << err.str();
+    // Every list once, the failed one too, and nothing fetched twice.
+    EXPECT_EQ(pages.requests.size(), 5u);
 }
 
 TEST_F(OverlapCommandTest, TextHasALinePerTwoSpecialties) {

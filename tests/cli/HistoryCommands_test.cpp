@@ -248,6 +248,31 @@ TEST_F(HistoryCommandTest, OfflineTakesTheNewestCopyAndSaysSo) {
     EXPECT_EQ(found["list1"].toObject()["lines"].toInt(), 3);
 }
 
+TEST_F(HistoryCommandTest, FindAllOfflineTakesEveryListTheSiteDoesNotGive) {
+    MakeHistory();
+    pages.pages.erase(kList);
+    ASSERT_EQ(Run({"find", "Ткач", "--all", "--json"}), 1);
+    EXPECT_EQ(Json().object()["failed"].toArray(), QJsonArray{"Право (Юридичний)"});
+
+    ASSERT_EQ(Run({"find", "Ткач", "--all", "--json", "--offline"}), 0) << err.str();
+    EXPECT_EQ(err.str(),
+              "offline: Cannot load page \"http://site.test/2010/p0.html\": connection refused. "
+              "Using the history's copy of 2026-12-17T19:40:00Z.\n");
+    const QJsonObject found = Json().object();
+    EXPECT_EQ(found["failed"].toArray(), QJsonArray{});
+    EXPECT_EQ(found["specialties"].toArray(),
+              (QJsonArray{QJsonObject{{"index", 0},
+                                      {"title", "Право (Юридичний)"},
+                                      {"place", 1},
+                                      {"lines", 3},
+                                      {"total", 120},
+                                      {"budget", 3},
+                                      {"within_budget", true},
+                                      {"above_elsewhere", 0},
+                                      {"place_if_they_leave", 1},
+                                      {"namesakes", QJsonArray{}}}}));
+}
+
 TEST_F(HistoryCommandTest, AHistoryThatCannotBeOpenedIsOneWarningAndTheCommandGoesOn) {
     fs::create_directories(file);  // a folder where the file should be
     ASSERT_EQ(Run({"find", "Коваль", "/2010/p0.html", "/2010/p0.html", "--json"}), 0);
