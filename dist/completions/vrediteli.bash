@@ -16,7 +16,7 @@ _vrediteli_command_options() {
     case "$1" in
         catalogue) echo '--json' ;;
         match) echo '--file1 --file2 --output-dir --json' ;;
-        find) echo '--file1 --file2 --json' ;;
+        find) echo '--file1 --file2 --all --json' ;;
         overlap) echo '--csv --json --matrix' ;;
         history) echo '--json' ;;
         changes) echo '--from --to --json' ;;

@@ -615,6 +615,7 @@ QString HelpText() {
                  [--output-dir DIR] [--json]
        vrediteli [--site-root URL] find NAME [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--json]
+       vrediteli [--site-root URL] find NAME --all [--json]
        vrediteli [--site-root URL] overlap [--csv FILE] [--json | --matrix]
        vrediteli history [LIST] [--json]
        vrediteli changes LIST [--from ID|TIME] [--to ID|TIME] [--json]
@@ -650,9 +651,18 @@ Commands:
              list, its place, the number of lines of the list, how many lines above
              it are also on the other list, and the place it would have if all of
              them went there; with --json one object with the keys matches1,
-             matches2, list1, list2 (null when the name is not on that list).
+             matches2, list1, list2 (null when the name is not on that list;
+             each also has namesakes, the other places of the same name and score).
              The exit status is 1 when the name is on neither list.
              Example: vrediteli find "Коваль Іван" --file1 in1.txt --file2 in2.txt
+             With --all, every list of the catalogue (fetched as overlap fetches
+             them): for every line holding NAME its place, whether it is within
+             the budget places, how many above it are also on another list, the
+             place if they all went there, and its namesakes; with --json one
+             object with the keys name, specialties (index, title, place, lines,
+             total, budget, within_budget, above_elsewhere, place_if_they_leave,
+             namesakes), failed, matches. Exit status 1: on no list.
+             Example: vrediteli find "Коваль Іван" --all --json
   overlap    Fetches the list of every catalogue entry, one after another, and
              counts for every two specialties the lines of the first list that are
              also on the second (as "Задержать вредителей!" finds them). Prints the
@@ -704,6 +714,7 @@ Options:
   --json            Print one JSON document instead of text.
   --file1 PATH      match, find: list 1 from a text file.
   --file2 PATH      match, find: list 2 from a text file.
+  --all             find: every list of the catalogue instead of two.
   --output-dir DIR  match: "Результаты поиска" goes under DIR.
   --csv FILE        overlap: also write the figures of every pair to FILE.
   --history FILE    Record into and read from FILE instead of the default

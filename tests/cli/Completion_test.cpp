@@ -45,6 +45,8 @@ TEST(Completion, BashLoadsAndCompletesCommandsOptionsAndFiles) {
         {.words = {"vrediteli", "overlap", "--m"}, .replies = "--matrix\n"},
         {.words = {"vrediteli", "catalogue", "--m"}, .replies = ""},
         {.words = {"vrediteli", "find", "--q"}, .replies = "--quiet\n"},
+        {.words = {"vrediteli", "find", "Коваль", "--a"}, .replies = "--all\n"},
+        {.words = {"vrediteli", "match", "--a"}, .replies = ""},
         {.words = {"vrediteli", "changes", "--f"}, .replies = "--from\n"},
         {.words = {"vrediteli", "history", "--no-h"}, .replies = "--no-history\n"},
         {.words = {"vrediteli", "match", "--file1", "in"}, .replies = "in1.txt\n"},
@@ -90,6 +92,10 @@ TEST(Completion, ZshAndFishReadTheirs) {
          .script = "fish --no-config -c 'source $argv[1]; complete -C \"vrediteli overlap --m\"' " +
                    Quoted((kCompletions / "vrediteli.fish").string()),
          .out = "--matrix\tThe counts as a matrix\n"},
+        {.shell = "fish",
+         .script = "fish --no-config -c 'source $argv[1]; complete -C \"vrediteli find x --al\"' " +
+                   Quoted((kCompletions / "vrediteli.fish").string()),
+         .out = "--all\tEvery list of the catalogue\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
