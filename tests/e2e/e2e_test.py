@@ -191,6 +191,7 @@ def typical_road(session, demo, args, work, root, artifacts):
     command_line_agrees(args.vrediteli, demo, root, work, titles[32], titles[29],
                         road.result_files())
     overlap_agrees(args.vrediteli, demo, root, work)
+    find_all_agrees(args.vrediteli, demo, root, work, 32)
     shot = os.path.join(artifacts, "typical-road.png")
     e = win.frame().queryComponent().getExtents(0)  # screen coordinates
     session.screenshot(shot, (e.x, e.y, e.width, e.height))
@@ -350,6 +351,34 @@ def overlap_agrees(program, demo, root, work):
         expected = len(model.match(lists[i], lists[j])[0]) - 1  # without the header
         check(f"overlap of {demo.title(i)!r} with {demo.title(j)!r}", result["shared"][r][c],
               expected)
+
+
+def find_all_agrees(program, demo, root, work, index):
+    """`find NAME --all --json` against the model, for a surname of list `index` typed in
+    capitals, so that it is found on several lines of several lists. (The demo's lists hold no
+    two equal lines, so every namesakes array is empty here; the tests in tests/cli have some.)"""
+    lines = demo.page_lines(demo.catalogue[index]["href"])
+    name = lines[len(lines) // 2].split(None, 2)[2].split()[0].upper()
+    log(f"find {name!r} in every specialty, without a display")
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")}
+    done = subprocess.run([program, "--site-root", root, "find", name, "--all", "--json"],
+                          cwd=work, env=env, capture_output=True, timeout=120)
+    if done.returncode != 0:
+        raise E2eFailure(f"find --all ended with {done.returncode}: "
+                         f"{done.stderr.decode('utf-8', 'replace')!r}")
+    result = json.loads(done.stdout.decode("utf-8"))
+    failed = set(result["failed"])
+    lists = {i: demo.page_lines(c["href"]) for i, c in enumerate(demo.catalogue)
+             if demo.title(i) not in failed}
+    if index not in lists:
+        raise E2eFailure(f"find --all left out the list it took the name from: {sorted(failed)}")
+    expected = model.find_all(demo, lists, name)
+    log(f"  {len(expected)} lines on {len({e['index'] for e in expected})} lists, "
+        f"{sum(1 for e in expected if e['namesakes'])} with namesakes")
+    check("name of find --all", result["name"], name)
+    check("specialties of find --all", result["specialties"], expected)
+    check("matches of find --all", result["matches"], len(expected))
 
 
 def check_address_named_files(files, before, first, address, panes):

@@ -161,6 +161,40 @@ def find_me(list1, list2, name):
     return "\n".join(lines)
 
 
+def find_all(demo, lists, name):
+    """`find NAME --all --json`'s specialties: `lists` maps the catalogue index of every list
+    that loaded to its lines. A line is "elsewhere" when the same line from its sixth
+    character on is on another of these lists."""
+    wanted = normalized_for_find(name)
+    lists_of_key = {}
+    for index, lines in lists.items():
+        for line in lines:
+            if line[5:]:
+                lists_of_key.setdefault(line[5:], set()).add(index)
+    entries = []
+    for index in sorted(lists):
+        own = lists[index]
+        budget = demo.catalogue[index]["budget"]
+        for p, line in enumerate(own):
+            if not wanted or wanted not in normalized_for_find(line):
+                continue
+            above = sum(1 for other in own[:p] if other[5:] and len(lists_of_key[other[5:]]) > 1)
+            entries.append({
+                "index": index,
+                "title": demo.title(index),
+                "place": p + 1,
+                "lines": len(own),
+                "total": demo.catalogue[index]["total"],
+                "budget": budget,
+                "within_budget": 0 < budget and p + 1 <= budget,
+                "above_elsewhere": above,
+                "place_if_they_leave": p + 1 - above,
+                "namesakes": [q + 1 for q, other in enumerate(own)
+                              if q != p and line[5:] and other[5:] == line[5:]],
+            })
+    return entries
+
+
 def budget_rules_text(budget, total, lines):
     """The accessible description of a catalogue list's pane: where its rules fall."""
     parts = []
