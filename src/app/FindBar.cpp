@@ -44,8 +44,14 @@ FindBar::FindBar(const std::array<PaneView*, 5>& views, QWidget* parent)
     figures_->setAccessibleName(QStringLiteral("Место в списках"));
     figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     figures_->setContentsMargins(8, 0, 0, 0);
+    everywhere_ = new QAction(tr("Во всех специальностях"), this);
+    everywhere_->setObjectName(QStringLiteral("FindEverywhere"));
+    everywhere_->setToolTip(tr("Место в списке каждой специальности каталога"));
+    everywhere_->setEnabled(false);
     addWidget(caption);
     addWidget(field_);
+    addAction(everywhere_);
+    widgetForAction(everywhere_)->setAccessibleName(tr("Искать во всех специальностях"));
     addWidget(figures_);
 
     field_->installEventFilter(this);
@@ -155,6 +161,7 @@ void FindBar::Prepare() {
 
 void FindBar::Edited() {
     name_ = NameOf(field_->text());
+    everywhere_->setEnabled(!NormalizedForFind(name_).empty());
     selected_.fill(0);
     const bool anyLong = std::any_of(views_.begin(), views_.end(), [](const PaneView* view) {
         return view->Pane().LineCount() > kFindAtOnceLines;
@@ -188,6 +195,17 @@ void FindBar::Close() {
         view->SetFound({}, std::nullopt);
     }
     emit closed();
+}
+
+void FindBar::ShowName(const QString& name) {
+    if (field_->text() != name) {
+        field_->setText(name);
+    }
+    if (isHidden()) {
+        Open();
+    } else {
+        SearchAgain();
+    }
 }
 
 void FindBar::SearchAgain() {

@@ -40,11 +40,16 @@ class FindBar : public QToolBar {
 
     QLineEdit* Field() const { return field_; }
     QLabel* Figures() const { return figures_; }
+    // "Во всех специальностях": the name on every list of the catalogue; enabled while the
+    // field holds a name.
+    QAction* Everywhere() const { return everywhere_; }
 
     // Shows the bar with the field focused and its text selected, and searches it again.
     void Open();
     // Hides the bar and takes the marks of the search off every pane.
     void Close();
+    // The bar open on `name`, searched again in the panes as they are now.
+    void ShowName(const QString& name);
     // Searches the field's text again in the panes as they are now, from the first match;
     // does nothing while the bar is closed.
     void SearchAgain();
@@ -87,6 +92,7 @@ class FindBar : public QToolBar {
     std::array<PaneView*, 5> views_;
     QLineEdit* field_ = nullptr;
     QLabel* figures_ = nullptr;
+    QAction* everywhere_ = nullptr;
     QTimer* pause_ = nullptr;  // the pause in typing a long list's search waits for
     std::string name_;         // the searched name (Windows-1251)
     std::array<std::size_t, 5>

@@ -341,6 +341,7 @@ void TForm1::ConnectHandlers() {
     connect(ui_.FindMeBar, &FindBar::opened, this, &TForm1::FitHeight);
     connect(ui_.FindMeBar, &FindBar::closed, this, &TForm1::FitHeight);
     connect(ui_.AllSpecialties, &QAction::triggered, this, &TForm1::AllSpecialtiesClick);
+    connect(ui_.FindMeBar->Everywhere(), &QAction::triggered, this, &TForm1::FindEverywhereClick);
     connect(ui_.ComboBox1, &Selector::changed, this, &TForm1::ComboBox1Change);
     connect(ui_.ComboBox2, &Selector::changed, this, &TForm1::ComboBox2Change);
     connect(ui_.ComboBox1, &Selector::keyTyped, this, &TForm1::ComboBox1KeyPress);
@@ -477,6 +478,13 @@ void TForm1::ShowOverlap(bool refresh) {
 }
 
 OverlapMap TForm1::FetchOverlap(bool refresh) {
+    OverlapMap map;
+    WithListProgress(
+        [&](const ListProgress& progress) { map = session_.OverlapOfAll(progress, refresh); });
+    return map;
+}
+
+void TForm1::WithListProgress(const std::function<void(const ListProgress&)>& fetch) {
     FetchDialog progress(QString(), QString(), this);
     progress.setObjectName(QStringLiteral("OverlapProgress"));
     progress.setWindowTitle(QStringLiteral("Все специальности"));
@@ -496,25 +504,23 @@ OverlapMap TForm1::FetchOverlap(bool refresh) {
             }
         }
     } const headingReset{fetcher_.get()};
-    return session_.OverlapOfAll(
-        [this, &progress, &cancelled](std::size_t index, std::size_t count,
-                                      const std::string& title) {
-            if (cancelled) {
-                return false;
-            }
-            const QString line = QStringLiteral("%1 из %2: %3")
-                                     .arg(index + 1)
-                                     .arg(count)
-                                     .arg(QString::fromStdU16String(Cp1251ToUtf16(title)));
-            progress.ShowStep(static_cast<int>(index), static_cast<int>(count), line);
-            if (fetcher_) {
-                // A slow page's own progress window says which one of all it is.
-                fetcher_->SetHeading(line);
-            }
-            QCoreApplication::processEvents();
-            return !cancelled;
-        },
-        refresh);
+    fetch([this, &progress, &cancelled](std::size_t index, std::size_t count,
+                                        const std::string& title) {
+        if (cancelled) {
+            return false;
+        }
+        const QString line = QStringLiteral("%1 из %2: %3")
+                                 .arg(index + 1)
+                                 .arg(count)
+                                 .arg(QString::fromStdU16String(Cp1251ToUtf16(title)));
+        progress.ShowStep(static_cast<int>(index), static_cast<int>(count), line);
+        if (fetcher_) {
+            // A slow page's own progress window says which one of all it is.
+            fetcher_->SetHeading(line);
+        }
+        QCoreApplication::processEvents();
+        return !cancelled;
+    });
 }
 
 void TForm1::MatchEntries(std::size_t entry1, std::size_t entry2) {

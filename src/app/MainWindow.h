@@ -23,6 +23,7 @@
 #include "app/ErrorReporter.h"
 #include "app/FileDialogs.h"
 #include "app/FindBar.h"
+#include "app/FindEverywhereWindow.h"
 #include "app/OverlapWindow.h"
 #include "app/OverrideCursor.h"
 #include "app/PageFetcher.h"
@@ -111,6 +112,8 @@ class TForm1 : public QMainWindow, private SessionView {
     void UseHistory(const std::optional<std::filesystem::path>& file) { history_->Use(file); }
     // Made by the first "Все специальности…"; none before.
     OverlapWindow* Overlap() const { return ui_.Overlap; }
+    // Made by the find bar's first "Во всех специальностях"; none before.
+    FindEverywhereWindow* Everywhere() const { return ui_.Everywhere; }
     // "Файлы и сайт": the drop-down of the file and site commands below.
     QMenu* FilesAndSite() const { return ui_.FilesAndSite; }
     QAction* OpenList1() const { return ui_.OpenList1; }  // "Открыть список 1…" (Ctrl+O)
@@ -129,6 +132,8 @@ class TForm1 : public QMainWindow, private SessionView {
     void N11Click();
     void N21Click();
     void AllSpecialtiesClick();
+    // The find bar's name on every list (WindowFindEverywhere.cpp).
+    void FindEverywhereClick();
     void ComboBox1Change();
     void ComboBox2Change();
     void ComboBox1KeyPress(unsigned char code);
@@ -186,6 +191,7 @@ class TForm1 : public QMainWindow, private SessionView {
         QLabel* StatusLine = nullptr;   // what the last command did, under the client area
         FindBar* FindMeBar = nullptr;   // the find bar, under the client area
         OverlapWindow* Overlap = nullptr;
+        FindEverywhereWindow* Everywhere = nullptr;
         QMenu* FilesAndSite = nullptr;
         QAction* OpenList1 = nullptr;
         QAction* OpenList2 = nullptr;
@@ -262,6 +268,8 @@ class TForm1 : public QMainWindow, private SessionView {
     void ShowOverlap(bool refresh);
     // The fetching part, under a progress window whose "Отмена" ends it with what it has.
     OverlapMap FetchOverlap(bool refresh);
+    // Runs `fetch` under that progress window with the progress it shows.
+    void WithListProgress(const std::function<void(const ListProgress&)>& fetch);
     // Puts two catalogue entries into the selectors as the user would pick them, and matches.
     void MatchEntries(std::size_t entry1, std::size_t entry2);
 

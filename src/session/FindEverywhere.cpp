@@ -8,7 +8,9 @@
 
 #include "match/MatchPasses.h"
 #include "session/FindMe.h"
+#include "session/OverlapCsv.h"
 #include "text/CharCase.h"
+#include "text/Cp1251.h"
 
 namespace vr {
 
@@ -214,6 +216,25 @@ EverywhereResult EverywhereIndex::Find(std::string_view name) const {
         }
     }
     return result;
+}
+
+std::string EverywhereCsv(const EverywhereResult& found) {
+    std::string csv =
+        "index,title,place,lines,total,budget,within_budget,above_elsewhere,place_if_they_leave,"
+        "namesakes\r\n";
+    for (const SpecialtyStanding& s : found.specialties) {
+        std::string namesakes;
+        for (const std::size_t place : s.namesakes) {
+            namesakes += (namesakes.empty() ? "" : " ") + std::to_string(place);
+        }
+        csv += std::to_string(s.index) + ',' + CsvField(Cp1251ToUtf8(s.title)) + ',' +
+               std::to_string(s.place) + ',' + std::to_string(s.lines) + ',' +
+               std::to_string(s.total) + ',' + (s.budget ? std::to_string(*s.budget) : "") + ',' +
+               (s.withinBudget ? (*s.withinBudget ? "true" : "false") : "") + ',' +
+               std::to_string(s.aboveElsewhere) + ',' + std::to_string(s.placeIfTheyLeave) + ',' +
+               namesakes + "\r\n";
+    }
+    return csv;
 }
 
 std::vector<ListToSearch> ListsToSearch(const TSource& sources, const AllListsOutcome& outcome) {

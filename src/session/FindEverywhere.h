@@ -78,6 +78,11 @@ class EverywhereIndex {
     std::vector<std::vector<std::uint32_t>> aboveElsewhere_;
 };
 
+// The entries as CSV, with the quoting of the overlap export (OverlapCsv.h): a header row of
+// the JSON keys, then a row per entry; an unknown budget or within_budget is an empty field,
+// the namesakes' places are separated by spaces.
+std::string EverywhereCsv(const EverywhereResult& found);
+
 // The lists of `outcome` with their catalogue entries: a budget below 0 is taken as unknown.
 std::vector<ListToSearch> ListsToSearch(const TSource& sources, const AllListsOutcome& outcome);
 

@@ -119,6 +119,19 @@ TEST_F(FindEverywhereTest, Cases) {
     }
 }
 
+TEST(EverywhereCsv, QuotedAsTheOverlapExport) {
+    EverywhereResult found;
+    found.specialties = {
+        At(0, "=Право, \"нове\"", 3, 6, 10, 2, false, 2, {5, 7}),
+        At(3, "Хімія", 1, 3, 20, std::nullopt, std::nullopt, 0),
+    };
+    EXPECT_EQ(EverywhereCsv(found),
+              "index,title,place,lines,total,budget,within_budget,above_elsewhere,"
+              "place_if_they_leave,namesakes\r\n"
+              "0,\"'=Право, \"\"нове\"\"\",3,6,10,2,false,2,1,5 7\r\n"
+              "3,Хімія,1,3,20,,,0,1,\r\n");
+}
+
 TEST_F(FindEverywhereTest, BestOtherListSharesTheMostKeys) {
     // a shares two keys with b and one with c; c shares one with a and none with b.
     EXPECT_EQ(BestOtherList({&a, &b, &c}, 0), std::optional<std::size_t>(1));
