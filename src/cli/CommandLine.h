@@ -40,6 +40,7 @@ struct Invocation {
     bool findHistory = false;  // find … --history: the name's place in every recorded version
     QString from;              // changes --from ID|TIME
     QString to;                // changes --to ID|TIME
+    QString language;          // --lang ru|uk|en: the window's language; empty: not given
 };
 
 // Exit statuses of the commands.
