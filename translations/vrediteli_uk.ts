@@ -68,7 +68,7 @@
     <name>vr::Choosers</name>
     <message>
         <source>Всего мест:</source>
-        <translation>Усього місць:</translation>
+        <translation>Місць:</translation>
     </message>
     <message>
         <source>Бюджет:</source>

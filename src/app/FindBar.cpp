@@ -260,7 +260,7 @@ void FindBar::changeEvent(QEvent* event) {
         field_->setAccessibleDescription(
             tr("Enter — следующее совпадение, Shift+Enter — предыдущее, Esc — закрыть"));
         figures_->setAccessibleName(tr("Место в списках"));
-        if (isVisible()) {
+        if (!isHidden()) {
             Show();
         }
     }
