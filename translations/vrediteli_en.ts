@@ -479,6 +479,34 @@
             <numerusform>%n lines</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Cannot load page &quot;%1&quot;: %2</source>
+        <translation>Cannot load page &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Cannot open file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;. %2</source>
+        <translation>Cannot create file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>No specialty &quot;%1&quot; in the catalogue (&quot;vrediteli catalogue&quot; lists its %2 titles).</source>
+        <translation>No specialty &quot;%1&quot; in the catalogue (&quot;vrediteli catalogue&quot; lists its %2 titles).</translation>
+    </message>
+    <message>
+        <source>No specialty &quot;%1&quot; in the catalogue; titles that begin like it: %2.</source>
+        <translation>No specialty &quot;%1&quot; in the catalogue; titles that begin like it: %2.</translation>
+    </message>
+    <message>
+        <source>Nothing to compare: the catalogue has fewer than two specialties.</source>
+        <translation>Nothing to compare: the catalogue has fewer than two specialties.</translation>
+    </message>
+    <message>
+        <source>Stream write error.</source>
+        <translation>Stream write error.</translation>
+    </message>
 </context>
 <context>
     <name>vr::TForm1</name>

@@ -483,6 +483,34 @@
             <numerusform>%n рядків</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Cannot load page &quot;%1&quot;: %2</source>
+        <translation>Не вдалося завантажити сторінку «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Не вдалося відкрити файл «%1». %2</translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;. %2</source>
+        <translation>Не вдалося створити файл «%1». %2</translation>
+    </message>
+    <message>
+        <source>No specialty &quot;%1&quot; in the catalogue (&quot;vrediteli catalogue&quot; lists its %2 titles).</source>
+        <translation>Спеціальності «%1» немає в каталозі (усі %2 назв показує «vrediteli catalogue»).</translation>
+    </message>
+    <message>
+        <source>No specialty &quot;%1&quot; in the catalogue; titles that begin like it: %2.</source>
+        <translation>Спеціальності «%1» немає в каталозі; назви, що так починаються: %2.</translation>
+    </message>
+    <message>
+        <source>Nothing to compare: the catalogue has fewer than two specialties.</source>
+        <translation>Нічого порівнювати: у каталозі менше двох спеціальностей.</translation>
+    </message>
+    <message>
+        <source>Stream write error.</source>
+        <translation>Помилка запису в потік.</translation>
+    </message>
 </context>
 <context>
     <name>vr::TForm1</name>

@@ -1,5 +1,6 @@
 #include "app/StatusTexts.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -109,6 +110,40 @@ QString StatusTexts::Warning(const PageWarning& warning) {
                     .arg(FromCp1251(warning.contentEncoding));
     }
     return text + QLatin1Char('.');
+}
+
+QString StatusTexts::Failure(const QString& text) {
+    if (CurrentLanguage() == Language::Original) {
+        return text;
+    }
+    // Each form with the template it is said again with; the captures fill %1 and %2.
+    struct Form {
+        const char* pattern;
+        QString said;
+    };
+    const Form forms[] = {
+        {R"re(Cannot load page "(.*)": (.*))re", tr("Cannot load page \"%1\": %2")},
+        {R"re(Cannot open file "(.*)"\. (.*))re", tr("Cannot open file \"%1\". %2")},
+        {R"re(Cannot create file "(.*)"\. (.*))re", tr("Cannot create file \"%1\". %2")},
+        {R"re(No specialty "(.*)" in the catalogue \("vrediteli catalogue" lists its (\d+) titles\)\.)re",
+         tr("No specialty \"%1\" in the catalogue (\"vrediteli catalogue\" lists its %2 titles).")},
+        {R"re(No specialty "(.*)" in the catalogue; titles? that begins? like it: (.*)\.)re",
+         tr("No specialty \"%1\" in the catalogue; titles that begin like it: %2.")},
+        {R"re(Nothing to compare: the catalogue has fewer than two specialties\.)re",
+         tr("Nothing to compare: the catalogue has fewer than two specialties.")},
+        {R"re(Stream write error\.)re", tr("Stream write error.")},
+    };
+    for (const Form& form : forms) {
+        const QRegularExpression pattern(
+            QRegularExpression::anchoredPattern(QString::fromUtf8(form.pattern)),
+            QRegularExpression::DotMatchesEverythingOption);
+        if (const QRegularExpressionMatch match = pattern.match(text); match.hasMatch()) {
+            return match.lastCapturedIndex() == 2
+                       ? form.said.arg(match.captured(1), match.captured(2))
+                       : form.said;
+        }
+    }
+    return text;
 }
 
 QString StatusTexts::Lines(std::size_t count) {

@@ -32,6 +32,9 @@ class StatusTexts {
     static QString Warning(const PageWarning& warning);
     // "N строк" as the panes' marks and the changes dialog count lines.
     static QString Lines(std::size_t count);
+    // A failure message of the core (English, as the command line prints it) in the window's
+    // language: the known forms are said again from their templates, others stay as they are.
+    static QString Failure(const QString& text);
 };
 
 }  // namespace vr

@@ -507,6 +507,43 @@ TEST_F(LanguageTest, TheCoresReportsAreSaidInTheLanguageWithItsPlurals) {
                              "теми, кто подал и на специальность 2"));
 }
 
+// The core's failures (English) are said again in Ukrainian; the system's reason stays as it is.
+TEST_F(LanguageTest, FailuresOfTheCoreAreSaidInTheLanguage) {
+    const test::CurrentFolder here(folder.path());
+    Open(40);
+    const QString file = Q(fs::absolute("in1.txt"));
+    struct Case {
+        Language language;
+        QString said;
+    };
+    const Case cases[] = {
+        {Language::Original, QStringLiteral("Cannot open file \"%1\". ").arg(file)},
+        {Language::Ukrainian, QStringLiteral("Не вдалося відкрити файл «%1». ").arg(file)},
+        {Language::English, QStringLiteral("Cannot open file \"%1\". ").arg(file)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(LanguageCode(c.language).toStdString());
+        Use(c.language);
+        reports.texts.clear();
+        window->N11Click();
+        ASSERT_EQ(reports.texts.size(), 1u);
+        EXPECT_TRUE(reports.texts[0].startsWith(c.said)) << reports.texts[0].toStdString();
+    }
+    Use(Language::Ukrainian);
+    const std::pair<const char*, QString> forms[] = {
+        {"Cannot load page \"http://a.test/p\": HTTP 404 Not Found.",
+         QStringLiteral("Не вдалося завантажити сторінку «http://a.test/p»: HTTP 404 Not Found.")},
+        {"No specialty \"Zz\" in the catalogue (\"vrediteli catalogue\" lists its 40 titles).",
+         QStringLiteral("Спеціальності «Zz» немає в каталозі (усі 40 назв показує «vrediteli "
+                        "catalogue»).")},
+        {"Stream write error.", QStringLiteral("Помилка запису в потік.")},
+        {"Something new went wrong.", QStringLiteral("Something new went wrong.")},
+    };
+    for (const auto& [english, ukrainian] : forms) {
+        EXPECT_EQ(StatusTexts::Failure(QString::fromUtf8(english)), ukrainian);
+    }
+}
+
 // --- Qt's own texts ---
 
 TEST_F(LanguageTest, QtsOwnButtonsFollowTheLanguage) {
