@@ -30,6 +30,7 @@
 
 #include "AppTestUtil.h"
 #include "WindowFixture.h"
+#include "app/ChangesDialog.h"
 #include "app/CommandGate.h"
 #include "app/FetchDialog.h"
 #include "app/FileDialogs.h"
@@ -157,6 +158,7 @@ class LanguageTest : public ::testing::Test, public test::WindowFixture {
 
     LanguageTest() {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Q(config.path()));
+        Use(Language::Original);  // as the program starts: Qt's own texts in Russian too
     }
     ~LanguageTest() override {
         window.reset();
@@ -227,6 +229,15 @@ std::map<QString, QString> TextsOf(QWidget* top) {
         }
     }
     return texts;
+}
+
+// One line a text, readable when two sweeps differ.
+std::string Dump(const std::map<QString, QString>& texts) {
+    std::string dump;
+    for (const auto& [where, text] : texts) {
+        dump += where.toStdString() + " = " + text.toStdString() + "\n";
+    }
+    return dump;
 }
 
 // The original texts that the Ukrainian catalogue says otherwise.
@@ -366,7 +377,7 @@ TEST_F(LanguageTest, EveryWindowSpeaksTheChosenLanguageAndTheOriginalComesBackBy
             made = sweep.open(*window, folder.path());
             shown = made.get();
         }
-        EXPECT_EQ(TextsOf(shown), original);
+        EXPECT_EQ(Dump(TextsOf(shown)), Dump(original));
         made.reset();
     }
 }
@@ -385,7 +396,45 @@ TEST_F(LanguageTest, TheOverlapWindowChangesWithTheLanguage) {
     }
     EXPECT_EQ(overlap.windowTitle(), QStringLiteral("All specialties (incomplete map)"));
     Use(Language::Original);
-    EXPECT_EQ(TextsOf(&overlap), original);
+    EXPECT_EQ(Dump(TextsOf(&overlap)), Dump(original));
+}
+
+TEST_F(LanguageTest, TheChangesDialogSpeaksTheLanguage) {
+    const QSet<QString> sources = TranslatedSources();
+    History history = History::Open(folder / "history.sqlite");
+    const ListIdentity list{ListKind::Page, test::kRoot, "http://site.test/2010/p4.html", "Law"};
+    const std::vector<std::string> before = {"1 199 Fox Oleg", "2 195 Miller Andrii",
+                                             "3 190 Smith Ivan"};
+    const std::vector<std::string> after = {"1 201 Weaver Olha", "2 190 Smith Ivan",
+                                            "3 195 Miller Andrii"};
+    const UtcTime day(std::chrono::seconds(1797363600));
+    ASSERT_EQ(history.Record({list, day, "a", {before.begin(), before.end()}, {104, 2}}).failure,
+              "");
+    ASSERT_EQ(
+        history
+            .Record(
+                {list, day + std::chrono::hours(24), "b", {after.begin(), after.end()}, {104, 2}})
+            .failure,
+        "");
+    const ListId id = history.Lists().at(0).id;
+    const auto open = [&] {
+        return std::make_unique<ChangesDialog>(history, id, ChangesDialog::Compared{});
+    };
+    const std::map<QString, QString> original = TextsOf(open().get());
+    const std::pair<Language, QString> cases[] = {
+        {Language::Ukrainian, QStringLiteral("(№1, 3 рядки)")},
+        {Language::English, QStringLiteral("(№1, 3 lines)")},
+    };
+    for (const auto& [language, lines] : cases) {
+        SCOPED_TRACE(LanguageCode(language).toStdString());
+        Use(language);
+        const std::unique_ptr<ChangesDialog> dialog = open();
+        ExpectSpoken(TextsOf(dialog.get()), language, sources);
+        EXPECT_TRUE(dialog->FromBox()->currentText().endsWith(lines));
+    }
+    Use(Language::Original);
+    EXPECT_EQ(Dump(TextsOf(open().get())), Dump(original));
+    EXPECT_TRUE(open()->FromBox()->currentText().endsWith(QStringLiteral("(№1, 3 строки)")));
 }
 
 TEST_F(LanguageTest, TheMenuBarKeepsToOneRowInEveryLanguage) {
