@@ -641,6 +641,10 @@
         <source>Cannot open the folder &quot;%1&quot;.</source>
         <translation>Cannot open the folder &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>Окна истории сменят язык, когда откроются снова.</source>
+        <translation>The history windows change their language when they are opened again.</translation>
+    </message>
 </context>
 <context>
     <name>vr::WindowHistory</name>

@@ -646,6 +646,10 @@
         <source>Cannot open the folder &quot;%1&quot;.</source>
         <translation>Не вдалося відкрити теку «%1».</translation>
     </message>
+    <message>
+        <source>Окна истории сменят язык, когда откроются снова.</source>
+        <translation>Вікна історії змінять мову, коли відкриються знову.</translation>
+    </message>
 </context>
 <context>
     <name>vr::WindowHistory</name>

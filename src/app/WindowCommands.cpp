@@ -117,6 +117,10 @@ void TForm1::ChooseLanguage(Language language) {
         for (QAction* action : ui_.LanguageMenu->actions()) {
             action->setChecked(action->objectName().endsWith(LanguageCode(language)));
         }
+        if (history_->Dialog() != nullptr || history_->Plot() != nullptr) {
+            // Those two keep the texts they were opened with.
+            ShowStatus(tr("Окна истории сменят язык, когда откроются снова."));
+        }
     });
 }
 

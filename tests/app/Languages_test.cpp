@@ -503,6 +503,23 @@ TEST_F(LanguageTest, TheLanguageMenuSwitchesAtOnceAndIsRemembered) {
     EXPECT_TRUE(reports.texts.empty());
 }
 
+TEST_F(LanguageTest, AnOpenHistoryWindowKeepsItsTextsAndTheStatusLineSaysSo) {
+    Open(40);
+    window->UseHistory(folder.path() / "history.sqlite");
+    window->ChooseLanguage(Language::Ukrainian);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->StatusLine()->text(), QString());
+    PlacePlotDialog* plot = window->HistoryView().OpenPlot(QStringLiteral("Nobody"));
+    ASSERT_NE(plot, nullptr);
+    window->ChooseLanguage(Language::English);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->StatusLine()->text(),
+              QStringLiteral("The history windows change their language when they are opened "
+                             "again."));
+    EXPECT_EQ(plot->windowTitle(), QStringLiteral("«Nobody» у часі"));
+    EXPECT_TRUE(reports.texts.empty());
+}
+
 // --- the reports made in the core ---
 
 TEST_F(LanguageTest, TheCoresReportsAreSaidInTheLanguageWithItsPlurals) {
