@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/StatusTexts.h"
 #include "session/OverlapCsv.h"
 #include "text/Cp1251.h"
 #include "text/FileIO.h"
@@ -292,7 +293,8 @@ void OverlapWindow::ShowNotice() {
         text += tr(" Не удалось загрузить:");
         for (const ListFailure& failure : map_.failed)
             text += QStringLiteral("\n%1 — %2")
-                        .arg(FromCp1251(failure.title), QString::fromStdString(failure.message));
+                        .arg(FromCp1251(failure.title),
+                             StatusTexts::Failure(QString::fromStdString(failure.message)));
     }
     Notice->setText(text);
     Notice->show();

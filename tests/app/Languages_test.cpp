@@ -315,6 +315,9 @@ OverlapMap SmallMap() {
     map.sharedInBudget = {{8, 2}, {1, 5}};
     map.cancelled = true;  // the notice too
     map.notFetched = 3;
+    map.failed = {{.entry = 2,
+                   .title = "Art",
+                   .message = "Cannot load page \"http://a.test/p\": HTTP 404 Not Found."}};
     return map;
 }
 
@@ -395,6 +398,11 @@ TEST_F(LanguageTest, TheOverlapWindowChangesWithTheLanguage) {
         ExpectSpoken(TextsOf(&overlap), language, sources);
     }
     EXPECT_EQ(overlap.windowTitle(), QStringLiteral("All specialties (incomplete map)"));
+    Use(Language::Ukrainian);
+    EXPECT_EQ(overlap.findChild<QLabel*>(QStringLiteral("Notice"))->text(),
+              QStringLiteral("Карта неповна. Завантаження скасовано, не завантажено списків: 3. "
+                             "Не вдалося завантажити:\nArt — Не вдалося завантажити сторінку "
+                             "«http://a.test/p»: HTTP 404 Not Found."));
     Use(Language::Original);
     EXPECT_EQ(Dump(TextsOf(&overlap)), Dump(original));
 }
