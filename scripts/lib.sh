@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libcurl4-openssl-dev
     qt6-base-private-dev libdivsufsort-dev libpsl-dev publicsuffix libsqlite3-dev libssl-dev
     libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core python3
-    qt6-translations-l10n ca-certificates)
+    qt6-translations-l10n qt6-l10n-tools qt6-tools-dev ca-certificates)
 # The last line: checking what `cmake --install` and `cpack -G DEB` make.
 TEST_PACKAGES=(xvfb xauth dbus at-spi2-core python3-pyatspi xdotool x11-apps imagemagick
     clang-format

@@ -6,11 +6,11 @@
 
 _vrediteli_commands='catalogue match find overlap history changes'
 # Taken with or without a command.
-_vrediteli_global_options='--site-root --ca-file --proxy --no-proxy --help --version'
+_vrediteli_global_options='--site-root --ca-file --proxy --no-proxy --lang --help --version'
 # Taken by every command.
 _vrediteli_every_command='--quiet --history --no-history --offline'
 _vrediteli_path_options='--ca-file --file1 --file2 --output-dir --csv --history'
-_vrediteli_value_options="--site-root --proxy --from --to $_vrediteli_path_options"
+_vrediteli_value_options="--site-root --proxy --lang --from --to $_vrediteli_path_options"
 
 _vrediteli_command_options() {
     case "$1" in
@@ -53,6 +53,10 @@ _vrediteli() {
         --proxy)
             COMPREPLY=($(compgen -W 'http:// https:// socks5://' -- "$cur"))
             compopt -o nospace 2>/dev/null
+            return 0
+            ;;
+        --lang)
+            COMPREPLY=($(compgen -W 'ru uk en' -- "$cur"))
             return 0
             ;;
     esac

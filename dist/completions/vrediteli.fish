@@ -18,6 +18,7 @@ complete -c vrediteli -l site-root -x -a 'http:// https://' -d 'Scheme, host and
 complete -c vrediteli -l ca-file -r -F -d 'Also trust the certificate authorities in a PEM file'
 complete -c vrediteli -l proxy -x -a 'http:// https:// socks5://' -d 'Go through this proxy'
 complete -c vrediteli -l no-proxy -d 'Connect directly, whatever the environment says'
+complete -c vrediteli -l lang -x -a 'ru uk en' -d 'The language of the window'
 complete -c vrediteli -s h -l help -d 'Show the help'
 complete -c vrediteli -s v -l version -d 'Show the version'
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/StatusTexts.h"
 #include "session/RussianPlural.h"
 #include "text/Cp1251.h"
 
@@ -19,15 +20,13 @@ QString FromCp1251(std::string_view text) {
     return QString::fromStdU16String(Cp1251ToUtf16(text));
 }
 
-QString Count(const char* what, std::size_t n) {
-    return QString::fromUtf8(what) + QStringLiteral(": ") + QString::number(n);
+QString Count(const QString& what, std::size_t n) {
+    return what + QStringLiteral(": ") + QString::number(n);
 }
 
 QString SnapshotText(const SnapshotInfo& snapshot) {
     return LocalTimeText(snapshot.fetched) + QStringLiteral(" (№") + QString::number(snapshot.id) +
-           QStringLiteral(", ") +
-           QString::fromStdString(CountWithNoun(snapshot.lines, "строка", "строки", "строк")) +
-           QStringLiteral(")");
+           QStringLiteral(", ") + StatusTexts::Lines(snapshot.lines) + QStringLiteral(")");
 }
 
 }  // namespace
@@ -65,12 +64,12 @@ ChangesDialog::ChangesDialog(const History& history, ListId list, Compared compa
                                                           : info.identity.title);
         }
     }
-    setWindowTitle(QStringLiteral("Что изменилось: ") + name);
+    setWindowTitle(tr("Что изменилось: ") + name);
 
     fromBox_ = new QComboBox(this);
     toBox_ = new QComboBox(this);
-    fromBox_->setAccessibleName(QStringLiteral("Было"));
-    toBox_->setAccessibleName(QStringLiteral("Стало"));
+    fromBox_->setAccessibleName(tr("Было"));
+    toBox_->setAccessibleName(tr("Стало"));
     for (const SnapshotInfo& snapshot : snapshots_) {
         fromBox_->addItem(SnapshotText(snapshot));
         toBox_->addItem(SnapshotText(snapshot));
@@ -84,14 +83,14 @@ ChangesDialog::ChangesDialog(const History& history, ListId list, Compared compa
         lines->setFont(QFont(QStringLiteral("monospace")));
         title->setBuddy(lines);
     };
-    group(addedTitle_, added_, QStringLiteral("Новые"));
-    group(goneTitle_, gone_, QStringLiteral("Выбыли"));
-    group(movedTitle_, moved_, QStringLiteral("Переместились"));
+    group(addedTitle_, added_, tr("Новые"));
+    group(goneTitle_, gone_, tr("Выбыли"));
+    group(movedTitle_, moved_, tr("Переместились"));
 
     auto* choose = new QGridLayout;
-    auto* fromLabel = new QLabel(QStringLiteral("&Было:"), this);
+    auto* fromLabel = new QLabel(tr("&Было:"), this);
     fromLabel->setBuddy(fromBox_);
-    auto* toLabel = new QLabel(QStringLiteral("&Стало:"), this);
+    auto* toLabel = new QLabel(tr("&Стало:"), this);
     toLabel->setBuddy(toBox_);
     choose->addWidget(fromLabel, 0, 0);
     choose->addWidget(fromBox_, 0, 1);
@@ -148,11 +147,11 @@ void ChangesDialog::Show(const ListChanges& changes) {
     }
     filling_ = false;
     dates_->setText(
-        QStringLiteral("Сравниваются %1 и %2")
+        tr("Сравниваются %1 и %2")
             .arg(LocalTimeText(changes.from.fetched), LocalTimeText(changes.to.fetched)));
-    addedTitle_->setText(Count("&Новые", changes.added.size()));
-    goneTitle_->setText(Count("&Выбыли", changes.gone.size()));
-    movedTitle_->setText(Count("&Переместились", changes.moved.size()));
+    addedTitle_->setText(Count(tr("&Новые"), changes.added.size()));
+    goneTitle_->setText(Count(tr("&Выбыли"), changes.gone.size()));
+    movedTitle_->setText(Count(tr("&Переместились"), changes.moved.size()));
     added_->clear();
     gone_->clear();
     moved_->clear();
@@ -167,12 +166,12 @@ void ChangesDialog::Show(const ListChanges& changes) {
                         QString::number(line.to) + QStringLiteral(": ") + FromCp1251(line.line));
     }
     const auto key = [](const std::optional<std::string>& k) {
-        return k ? FromCp1251(*k) : QStringLiteral("неизвестно");
+        return k ? FromCp1251(*k) : tr("неизвестно");
     };
     budget_->setText(changes.budgetKnown
-                         ? QStringLiteral("Черта бюджета: было «%1», стало «%2»")
+                         ? tr("Черта бюджета: было «%1», стало «%2»")
                                .arg(key(changes.budgetKeyFrom), key(changes.budgetKeyTo))
-                         : QStringLiteral("Черта бюджета: места неизвестны"));
+                         : tr("Черта бюджета: места неизвестны"));
     if (compared_) {
         compared_(changes, !snapshots_.empty() && changes.to.id == snapshots_.back().id);
     }

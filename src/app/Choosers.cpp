@@ -1,15 +1,16 @@
 #include "app/Choosers.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace vr {
 
 QString TotalCaption() {
-    return QStringLiteral("Всего мест:");
+    return QCoreApplication::translate("vr::Choosers", "Всего мест:");
 }
 
 QString BudgetCaption() {
-    return QStringLiteral("Бюджет:");
+    return QCoreApplication::translate("vr::Choosers", "Бюджет:");
 }
 
 void ShowPlaceValue(QLabel* label, const QString& caption, const QString& value) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "app/StatusTexts.h"
 #include "session/FailureText.h"
 #include "text/TerminalText.h"
 
@@ -11,7 +12,7 @@ namespace vr {
 
 QString ErrorText(const char* message) {
     // A site's reason phrase or address may carry control characters: shown as U+FFFD.
-    return QString::fromStdString(PrintableText(FailureText(message)));
+    return StatusTexts::Failure(QString::fromStdString(PrintableText(FailureText(message))));
 }
 
 QString ErrorCaption() {

@@ -16,7 +16,7 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FetchDialog"));
-    setWindowTitle(QStringLiteral("Загрузка страницы"));
+    setWindowTitle(tr("Загрузка страницы"));
     // Not modal: an InputGate keeps input from the other windows while it is up. A modal
     // window would make the toolkit drop the window manager's close of the window below it,
     // and that close must cancel and close.
@@ -29,7 +29,7 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
     Heading->setVisible(!heading.isEmpty());
     layout->addWidget(Heading);
 
-    auto* caption = new QLabel(QStringLiteral("Загружается страница:"), this);
+    auto* caption = new QLabel(tr("Загружается страница:"), this);
     layout->addWidget(caption);
     Address = new QLabel(this);
     Address->setObjectName(QStringLiteral("FetchAddress"));
@@ -58,7 +58,7 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
     Steps->hide();
     layout->addWidget(Steps);
 
-    CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    CancelButton = new QPushButton(tr("Отмена"), this);
     CancelButton->setObjectName(QStringLiteral("FetchCancel"));
     CancelButton->setDefault(true);
     layout->addWidget(CancelButton, 0, Qt::AlignRight);
@@ -69,10 +69,9 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
 }
 
 void FetchDialog::ShowProgress(int attempt, int maxAttempts, std::size_t bytes) {
-    Attempt->setText(QStringLiteral("Попытка %1 из %2").arg(attempt).arg(maxAttempts));
+    Attempt->setText(tr("Попытка %1 из %2").arg(attempt).arg(maxAttempts));
     const QLocale russian(QLocale::Russian, QLocale::Russia);
-    Bytes->setText(
-        QStringLiteral("Получено байт: %1").arg(russian.toString(static_cast<qulonglong>(bytes))));
+    Bytes->setText(tr("Получено байт: %1").arg(russian.toString(static_cast<qulonglong>(bytes))));
 }
 
 void FetchDialog::ShowStep(int done, int count, const QString& heading) {

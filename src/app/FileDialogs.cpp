@@ -13,12 +13,12 @@ std::filesystem::path LocalPath(const QString& path) {
 
 ListFileDialog::ListFileDialog(int list, const QString& folder, const QStringList& recentFiles,
                                QWidget* parent)
-    : QFileDialog(parent, QStringLiteral("Открыть список %1").arg(list), folder) {
+    : QFileDialog(parent, tr("Открыть список %1").arg(list), folder) {
     setObjectName(QStringLiteral("ListFileDialog"));
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
-    setNameFilters({QStringLiteral("Списки (*.txt)"), QStringLiteral("Все файлы (*)")});
+    setNameFilters({tr("Списки (*.txt)"), tr("Все файлы (*)")});
     // The folders of the recent files are also in the "look in" history.
     QStringList folders;
     for (const QString& file : recentFiles) {
@@ -34,9 +34,9 @@ ListFileDialog::ListFileDialog(int list, const QString& folder, const QStringLis
     RecentBox->addItem(QString());
     RecentBox->addItems(recentFiles);
     RecentBox->setEnabled(!recentFiles.isEmpty());
-    auto* caption = new QLabel(QStringLiteral("&Недавние:"), this);
+    auto* caption = new QLabel(tr("&Недавние:"), this);
     caption->setBuddy(RecentBox);
-    RecentBox->setAccessibleName(QStringLiteral("Недавние файлы"));
+    RecentBox->setAccessibleName(tr("Недавние файлы"));
     // Qt's own dialog lays out its rows on a grid: one more row under "Files of type".
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         const int row = grid->rowCount();
@@ -64,7 +64,7 @@ QString ListFileDialog::ChosenFile() const {
 }
 
 ResultsFolderDialog::ResultsFolderDialog(const QString& folder, QWidget* parent)
-    : QFileDialog(parent, QStringLiteral("Папка результатов"), folder) {
+    : QFileDialog(parent, tr("Папка результатов"), folder) {
     setObjectName(QStringLiteral("ResultsFolderDialog"));
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::ShowDirsOnly);

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <optional>
 
-#include "session/FiguresText.h"
+#include "app/StatusTexts.h"
 #include "session/FindMe.h"
 #include "text/TypedText.h"
 
@@ -25,23 +25,23 @@ std::string NameOf(const QString& text) {
 FindBar::FindBar(const std::array<PaneView*, 5>& views, QWidget* parent)
     : QToolBar(parent), views_(views) {
     setObjectName(QStringLiteral("FindBar"));
-    setAccessibleName(QStringLiteral("Найти себя"));
+    setAccessibleName(tr("Найти себя"));
     setMovable(false);
     setFloatable(false);
     toggleViewAction()->setVisible(false);
 
-    auto* caption = new QLabel(QStringLiteral("Найти себя:"), this);
+    auto* caption = caption_ = new QLabel(tr("Найти себя:"), this);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("FindField"));
-    field_->setAccessibleName(QStringLiteral("Фамилия и имя для поиска"));
+    field_->setAccessibleName(tr("Фамилия и имя для поиска"));
     field_->setAccessibleDescription(
-        QStringLiteral("Enter — следующее совпадение, Shift+Enter — предыдущее, Esc — закрыть"));
+        tr("Enter — следующее совпадение, Shift+Enter — предыдущее, Esc — закрыть"));
     field_->setFixedWidth(220);
     field_->setClearButtonEnabled(true);
     caption->setBuddy(field_);
     figures_ = new QLabel(this);
     figures_->setObjectName(QStringLiteral("FindFigures"));
-    figures_->setAccessibleName(QStringLiteral("Место в списках"));
+    figures_->setAccessibleName(tr("Место в списках"));
     figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     figures_->setContentsMargins(8, 0, 0, 0);
     everywhere_ = new QAction(tr("Во всех специальностях"), this);
@@ -260,14 +260,29 @@ void FindBar::Show() {
                 standing = standings != nullptr ? standings->At(found[selected_[i]])
                                                 : StandingAt(list, other, found[selected_[i]]);
             }
-            figures << QString::fromStdString(
-                FindFiguresText(static_cast<int>(i) + 1, found.size(), selected_[i] + 1, standing));
+            figures << StatusTexts::FindFigures(static_cast<int>(i) + 1, found.size(),
+                                                selected_[i] + 1, standing);
         }
     }
     const QString text = figures.join(QLatin1Char('\n'));
     figures_->setText(text);
     // The label is known by its name; what it says comes as its description.
     figures_->setAccessibleDescription(text);
+}
+
+void FindBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && figures_ != nullptr) {
+        setAccessibleName(tr("Найти себя"));
+        caption_->setText(tr("Найти себя:"));
+        field_->setAccessibleName(tr("Фамилия и имя для поиска"));
+        field_->setAccessibleDescription(
+            tr("Enter — следующее совпадение, Shift+Enter — предыдущее, Esc — закрыть"));
+        figures_->setAccessibleName(tr("Место в списках"));
+        if (!isHidden()) {
+            Show();
+        }
+    }
+    QToolBar::changeEvent(event);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {

@@ -66,6 +66,8 @@ class FindBar : public QToolBar {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The bar's texts and figures again, in the language now in use.
+    void changeEvent(QEvent* event) override;
 
   private:
     void Show();
@@ -90,6 +92,7 @@ class FindBar : public QToolBar {
     void Start(Build<Index>& build, Make make);
 
     std::array<PaneView*, 5> views_;
+    QLabel* caption_ = nullptr;
     QLineEdit* field_ = nullptr;
     QLabel* figures_ = nullptr;
     QAction* everywhere_ = nullptr;

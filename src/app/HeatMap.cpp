@@ -91,7 +91,7 @@ QRect HeatMap::CellRect(std::size_t i, std::size_t j) const {
 QString HeatMap::CellToolTip(std::size_t i, std::size_t j) const {
     const OverlapMap& m = *map_;
     const auto line = [&m](std::size_t a, std::size_t b) {
-        return QStringLiteral("%1: %2 из %3 (%4%)")
+        return tr("%1: %2 из %3 (%4%)")
             .arg(FromCp1251(m.titles[a]))
             .arg(m.shared[a][b])
             .arg(m.sizes[a])
@@ -223,8 +223,7 @@ std::string HeatMap::Png() {
         }
         finished = true;
     });
-    QProgressDialog progress(QStringLiteral("Карта в PNG…"), QStringLiteral("Отмена"), 0,
-                             static_cast<int>(n), window());
+    QProgressDialog progress(tr("Карта в PNG…"), tr("Отмена"), 0, static_cast<int>(n), window());
     progress.setObjectName(QStringLiteral("PngProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);

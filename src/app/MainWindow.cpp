@@ -12,8 +12,7 @@
 
 #include "app/InputGate.h"
 #include "app/MenuBarStyle.h"
-#include "session/FiguresText.h"
-#include "session/StatusText.h"
+#include "app/StatusTexts.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -99,8 +98,7 @@ void TForm1::ShowChanges(Side side) {
 
 void TForm1::StoredPageShown(const std::string& /*address*/, UtcTime fetched) {
     history_->StoredShown(fetched);
-    ShowStatus("Страница не загружена: показана из истории от " +
-               LocalTimeText(fetched).toStdString());
+    ShowStatus(tr("Страница не загружена: показана из истории от ") + LocalTimeText(fetched));
 }
 
 TForm1::~TForm1() {
@@ -129,7 +127,7 @@ void TForm1::BuildLayout() {
 
 void TForm1::SetUpFrame() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Вредители"));
+    setWindowTitle(tr("Вредители"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -139,7 +137,7 @@ void TForm1::SetUpFrame() {
 void TForm1::BuildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    bar->setAccessibleName(QStringLiteral("Команды"));
+    bar->setAccessibleName(tr("Команды"));
     bar->setNativeMenuBar(false);
     auto* barStyle = new MenuBarStyle;
     barStyle->setParent(bar);
@@ -151,14 +149,13 @@ void TForm1::BuildMenu() {
         action->setShortcut(keys);
         return action;
     };
-    ui_.N1 = command("N1", QStringLiteral("Задержать вредителей!"), QKeySequence(Qt::Key_F9));
-    ui_.N4 = command("N4", QStringLiteral("Стереть вредителей с лица Земли!"),
+    ui_.N1 = command("N1", tr("Задержать вредителей!"), QKeySequence(Qt::Key_F9));
+    ui_.N4 = command("N4", tr("Стереть вредителей с лица Земли!"),
                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
-    ui_.N11 = command("N11", QStringLiteral("Из файла 1"), QKeySequence(Qt::CTRL | Qt::Key_1));
-    ui_.N21 = command("N21", QStringLiteral("Из файла 2"), QKeySequence(Qt::CTRL | Qt::Key_2));
-    ui_.FindMe = command("FindMe", QStringLiteral("Найти себя…"), QKeySequence::Find);
-    ui_.AllSpecialties =
-        command("AllSpecialties", QStringLiteral("Все специальности…"), QKeySequence());
+    ui_.N11 = command("N11", tr("Из файла 1"), QKeySequence(Qt::CTRL | Qt::Key_1));
+    ui_.N21 = command("N21", tr("Из файла 2"), QKeySequence(Qt::CTRL | Qt::Key_2));
+    ui_.FindMe = command("FindMe", tr("Найти себя…"), QKeySequence::Find);
+    ui_.AllSpecialties = command("AllSpecialties", tr("Все специальности…"), QKeySequence());
     BuildFileAndSiteMenu();
 }
 
@@ -179,14 +176,14 @@ void TForm1::BuildLabels(QWidget* client) {
         bool black;
     };
     const LabelPlace labels[] = {
-        {&ui_.Label1, "Label1", 24, 8,
-         QStringLiteral("Камера предварительного заключения (Специальность 1):"), true},
+        {&ui_.Label1, "Label1", 24, 8, tr("Камера предварительного заключения (Специальность 1):"),
+         true},
         {&ui_.Label2, "Label2", 24, 256,
-         QStringLiteral("Камера предварительного заключения (Специальность 2):"), true},
-        {&ui_.Label3, "Label3", 504, 16,
-         QStringLiteral("Общественная камера (они подали на 2 специальности):"), true},
-        {&ui_.Label4, "Label4", 504, 176, QStringLiteral("Камера строгого режима №1:"), true},
-        {&ui_.Label5, "Label5", 504, 336, QStringLiteral("Камера строгого режима №2:"), true},
+         tr("Камера предварительного заключения (Специальность 2):"), true},
+        {&ui_.Label3, "Label3", 504, 16, tr("Общественная камера (они подали на 2 специальности):"),
+         true},
+        {&ui_.Label4, "Label4", 504, 176, tr("Камера строгого режима №1:"), true},
+        {&ui_.Label5, "Label5", 504, 336, tr("Камера строгого режима №2:"), true},
         {&ui_.Label6, "Label6", 384, 12, TotalCaption(), false},
         {&ui_.Label7, "Label7", 384, 28, BudgetCaption(), false},
         {&ui_.Label8, "Label8", 392, 260, TotalCaption(), false},
@@ -331,6 +328,63 @@ void TForm1::FitHeight() {
     setFixedSize(kClientWidth, kClientHeight + menuHeight + findHeight + statusHeight);
 }
 
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && ui_.LanguageMenu != nullptr) {
+        Retranslate();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::Retranslate() {
+    // The texts the layout was built with; the status line says the next command's report in
+    // the new language.
+    setWindowTitle(tr("Вредители"));
+    ui_.MainMenu1->setAccessibleName(tr("Команды"));
+    const std::pair<QAction*, QString> commands[] = {
+        {ui_.N1, tr("Задержать вредителей!")},
+        {ui_.N4, tr("Стереть вредителей с лица Земли!")},
+        {ui_.N11, tr("Из файла 1")},
+        {ui_.N21, tr("Из файла 2")},
+        {ui_.FindMe, tr("Найти себя…")},
+        {ui_.AllSpecialties, tr("Все специальности…")},
+        {ui_.FilesAndSite->menuAction(), tr("&Файлы и сайт")},
+        {ui_.OpenList1, tr("Открыть список 1…")},
+        {ui_.OpenList2, tr("Открыть список 2…")},
+        {ui_.SiteCommand, tr("Сайт…")},
+        {ui_.ResultsCommand, tr("Папка результатов…")},
+        {ui_.LanguageMenu->menuAction(), tr("Язык")},
+    };
+    for (const auto& [action, text] : commands) {
+        action->setText(text);
+    }
+    const std::pair<QLabel*, QString> captions[] = {
+        {ui_.Label1, tr("Камера предварительного заключения (Специальность 1):")},
+        {ui_.Label2, tr("Камера предварительного заключения (Специальность 2):")},
+        {ui_.Label3, tr("Общественная камера (они подали на 2 специальности):")},
+        {ui_.Label4, tr("Камера строгого режима №1:")},
+        {ui_.Label5, tr("Камера строгого режима №2:")},
+        {ui_.Label6, TotalCaption()},
+        {ui_.Label7, BudgetCaption()},
+        {ui_.Label8, TotalCaption()},
+        {ui_.Label9, BudgetCaption()},
+    };
+    for (const auto& [label, text] : captions) {
+        label->setText(text);
+        label->adjustSize();
+    }
+    for (const auto& [value, caption] :
+         {std::pair{ui_.Label10, TotalCaption()}, std::pair{ui_.Label11, BudgetCaption()},
+          std::pair{ui_.Label12, TotalCaption()}, std::pair{ui_.Label13, BudgetCaption()}}) {
+        ShowPlaceValue(value, caption, value->text());
+    }
+    NameByCaptions();
+    ui_.OpenFolderLink->setText(tr("<a href=\"open\">Открыть папку</a>"));
+    ui_.OpenFolderLink->setAccessibleName(tr("Открыть папку результатов"));
+    ui_.SiteLabel->setText(tr("Сайт: ") + QString::fromStdString(site_.root));
+    history_->Retranslate();
+    FitHeight();
+}
+
 void TForm1::ConnectHandlers() {
     connect(ui_.N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(ui_.N4, &QAction::triggered, this, &TForm1::N4Click);
@@ -392,13 +446,16 @@ void TForm1::PlacesShown(Side side) {
 
 void TForm1::ListLoaded(Side side, const ListOrigin& origin) {
     history_->ListChanged(side);
-    ShowStatus(LoadedText(side, session_.List(side).LineCount(), origin) +
-               history_->TakeStoredMark().toStdString());
+    ShowStatus(StatusTexts::Loaded(side, session_.List(side).LineCount(), origin) +
+               history_->TakeStoredMark());
     ui_.FindMeBar->Prepare();  // a long list's find index is made while the user goes on
 }
 
 void TForm1::ShowStatus(const std::string& utf8) {
-    QString text = QString::fromStdString(utf8);
+    ShowStatus(QString::fromStdString(utf8));
+}
+
+void TForm1::ShowStatus(QString text) {
     if (!text.isEmpty() && !historyNotice_.isEmpty()) {
         // The history's failure is said once, beside what the command did.
         text += QStringLiteral(" ") + std::exchange(historyNotice_, QString());
@@ -418,7 +475,7 @@ void TForm1::Match() {
         const MatchFigures figures = session_.FiguresOf(outcome);
         resultMarks_ = ResultMarks(std::move(outcome.zones));
         const std::filesystem::path folder = outcome.files.both.parent_path();
-        ShowStatus(MatchedText(figures, folder));
+        ShowStatus(StatusTexts::Matched(figures, folder));
         lastResults_ = QFile::decodeName(folder.c_str());
         ui_.OpenFolderLink->show();
     });
@@ -435,7 +492,7 @@ void TForm1::ClearAll() {
     fileListNames_[1].reset();
     Run([this] {
         session_.ClearPanes();
-        ShowStatus("Все пять списков стёрты.");
+        ShowStatus(tr("Все пять списков стёрты."));
     });
     ShowMarks();
 }
@@ -487,7 +544,7 @@ OverlapMap TForm1::FetchOverlap(bool refresh) {
 void TForm1::WithListProgress(const std::function<void(const ListProgress&)>& fetch) {
     FetchDialog progress(QString(), QString(), this);
     progress.setObjectName(QStringLiteral("OverlapProgress"));
-    progress.setWindowTitle(QStringLiteral("Все специальности"));
+    progress.setWindowTitle(tr("Все специальности"));
     bool cancelled = false;
     connect(&progress, &FetchDialog::cancelled, &progress, [&cancelled] { cancelled = true; });
     // Between the fetches, too, input goes to the progress window only, and a close of the
@@ -509,7 +566,7 @@ void TForm1::WithListProgress(const std::function<void(const ListProgress&)>& fe
         if (cancelled) {
             return false;
         }
-        const QString line = QStringLiteral("%1 из %2: %3")
+        const QString line = tr("%1 из %2: %3")
                                  .arg(index + 1)
                                  .arg(count)
                                  .arg(QString::fromStdU16String(Cp1251ToUtf16(title)));

@@ -29,6 +29,7 @@
 #include "app/PageFetcher.h"
 #include "app/PaneView.h"
 #include "app/Selector.h"
+#include "app/Translations.h"
 #include "app/WindowHistory.h"
 #include "session/Session.h"
 #include "site/Catalogue.h"
@@ -122,6 +123,8 @@ class TForm1 : public QMainWindow, private SessionView {
     QAction* ResultsCommand() const { return ui_.ResultsCommand; }  // "Папка результатов…"
     QLabel* SiteLabel() const { return ui_.SiteLabel; }  // the site in use, in the status bar
     QLabel* OpenFolderLink() const { return ui_.OpenFolderLink; }  // shown after a match
+    // "Язык": Русский, Українська, English; the checked one is the window's language.
+    QMenu* LanguageMenu() const { return ui_.LanguageMenu; }
 
   public slots:
     // The handlers. Each passes gate_ first: none starts while another command or a page
@@ -154,6 +157,8 @@ class TForm1 : public QMainWindow, private SessionView {
     void ChooseResultsFolder(const QString& folder);
     // Opens the folder of the last match's result files.
     void OpenResultsFolder();
+    // The window's language from now on (remembered); every text that is shown changes at once.
+    void ChooseLanguage(Language language);
 
   private:
     struct Unstarted {};
@@ -199,6 +204,7 @@ class TForm1 : public QMainWindow, private SessionView {
         QAction* ResultsCommand = nullptr;
         QLabel* SiteLabel = nullptr;
         QLabel* OpenFolderLink = nullptr;
+        QMenu* LanguageMenu = nullptr;
     };
 
     // The layout, in the order it is built.
@@ -219,6 +225,11 @@ class TForm1 : public QMainWindow, private SessionView {
     void BuildFileAndSiteMenu();
     void BuildSiteAndFolderLabels();
     void ConnectFileAndSiteHandlers();
+    // "Язык", after the file and site commands.
+    void BuildLanguageMenu();
+    // Every text the window made, again in the language now in use.
+    void changeEvent(QEvent* event) override;
+    void Retranslate();
     // Files dropped on pane 1 or 2.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs one step of a command under the busy cursor; a failure is reported and goes no
@@ -243,6 +254,7 @@ class TForm1 : public QMainWindow, private SessionView {
     void ChooserChanged(Side side);
     void ChooserKeyPress(Side side, unsigned char code);
     void ShowStatus(const std::string& utf8);
+    void ShowStatus(QString text);
     // The warnings of the pages just loaded, on the status line under what it says.
     void ShowWarnings();
     // The site for the fetches that follow; its name in the status bar.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/StatusTexts.h"
 #include "session/OverlapCsv.h"
 #include "text/Cp1251.h"
 #include "text/FileIO.h"
@@ -48,7 +49,7 @@ QTableWidgetItem* NumberItem(double value, const QString& shown) {
 OverlapWindow::OverlapWindow(ErrorReporter report, CommandGate& gate, QWidget* parent)
     : QWidget(parent, Qt::Window), report_(std::move(report)), gate_(gate) {
     setObjectName(QStringLiteral("OverlapWindow"));
-    setWindowTitle(QStringLiteral("Все специальности"));
+    setWindowTitle(tr("Все специальности"));
     ask_ = [this](const QString& caption, const QString& suggested, const QString& filter) {
         return QFileDialog::getSaveFileName(this, caption, suggested, filter);
     };
@@ -75,17 +76,17 @@ void OverlapWindow::BuildControls() {
 
     SpecialtyBox = new QComboBox(this);
     SpecialtyBox->setObjectName(QStringLiteral("SpecialtyBox"));
-    SortBox = new QCheckBox(QStringLiteral("Упорядочить по ней"), this);
+    SortBox = new QCheckBox(tr("Упорядочить по ней"), this);
     SortBox->setObjectName(QStringLiteral("SortBox"));
     const auto button = [this](const char* name, const QString& caption) {
         auto* made = new QPushButton(caption, this);
         made->setObjectName(QString::fromLatin1(name));
         return made;
     };
-    RefreshButton = button("RefreshButton", QStringLiteral("Загрузить заново"));
-    MatrixCsvButton = button("MatrixCsvButton", QStringLiteral("Матрица в CSV…"));
-    TableCsvButton = button("TableCsvButton", QStringLiteral("Таблица в CSV…"));
-    PngButton = button("PngButton", QStringLiteral("Карта в PNG…"));
+    RefreshButton = button("RefreshButton", tr("Загрузить заново"));
+    MatrixCsvButton = button("MatrixCsvButton", tr("Матрица в CSV…"));
+    TableCsvButton = button("TableCsvButton", tr("Таблица в CSV…"));
+    PngButton = button("PngButton", tr("Карта в PNG…"));
 }
 
 void OverlapWindow::BuildTable() {
@@ -93,13 +94,13 @@ void OverlapWindow::BuildTable() {
     Table->setObjectName(QStringLiteral("Table"));
     Table->setColumnCount(kColumnCount);
     QStringList headers(kColumnCount);
-    headers[kTitleColumn] = QStringLiteral("Специальность");
-    headers[kTotalColumn] = QStringLiteral("Всего мест");
-    headers[kBudgetColumn] = QStringLiteral("Бюджет");
-    headers[kSizeColumn] = QStringLiteral("Заявлений");
-    headers[kSharedColumn] = QStringLiteral("Общих");
-    headers[kShareColumn] = QStringLiteral("Доля, %");
-    headers[kSharedInBudgetColumn] = QStringLiteral("Общих в бюджете");
+    headers[kTitleColumn] = tr("Специальность");
+    headers[kTotalColumn] = tr("Всего мест");
+    headers[kBudgetColumn] = tr("Бюджет");
+    headers[kSizeColumn] = tr("Заявлений");
+    headers[kSharedColumn] = tr("Общих");
+    headers[kShareColumn] = tr("Доля, %");
+    headers[kSharedInBudgetColumn] = tr("Общих в бюджете");
     Table->setHorizontalHeaderLabels(headers);
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -113,7 +114,9 @@ void OverlapWindow::BuildTable() {
 
 void OverlapWindow::LayOut(QWidget* map) {
     auto* controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(QStringLiteral("Специальность:"), this));
+    auto* specialty = new QLabel(tr("Специальность:"), this);
+    specialty->setObjectName(QStringLiteral("SpecialtyLabel"));
+    controls->addWidget(specialty);
     controls->addWidget(SpecialtyBox, 1);
     controls->addWidget(SortBox);
     auto* buttons = new QHBoxLayout;
@@ -249,26 +252,53 @@ void OverlapWindow::FillTable() {
     Table->setSortingEnabled(true);
 }
 
+void OverlapWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && Table != nullptr) {
+        SortBox->setText(tr("Упорядочить по ней"));
+        RefreshButton->setText(tr("Загрузить заново"));
+        MatrixCsvButton->setText(tr("Матрица в CSV…"));
+        TableCsvButton->setText(tr("Таблица в CSV…"));
+        PngButton->setText(tr("Карта в PNG…"));
+        const std::pair<int, QString> headers[] = {
+            {kTitleColumn, tr("Специальность")},
+            {kTotalColumn, tr("Всего мест")},
+            {kBudgetColumn, tr("Бюджет")},
+            {kSizeColumn, tr("Заявлений")},
+            {kSharedColumn, tr("Общих")},
+            {kShareColumn, tr("Доля, %")},
+            {kSharedInBudgetColumn, tr("Общих в бюджете")},
+        };
+        for (const auto& [column, text] : headers) {
+            Table->horizontalHeaderItem(column)->setText(text);
+        }
+        if (auto* specialty = findChild<QLabel*>(QStringLiteral("SpecialtyLabel"))) {
+            specialty->setText(tr("Специальность:"));
+        }
+        ShowNotice();
+    }
+    QWidget::changeEvent(event);
+}
+
 void OverlapWindow::ShowNotice() {
     if (map_.Complete()) {
         Notice->hide();
         Notice->clear();
-        setWindowTitle(QStringLiteral("Все специальности"));
+        setWindowTitle(tr("Все специальности"));
         return;
     }
-    QString text = QStringLiteral("Карта неполная.");
+    QString text = tr("Карта неполная.");
     if (map_.cancelled)
-        text +=
-            QStringLiteral(" Загрузка отменена, не загружено списков: %1.").arg(map_.notFetched);
+        text += tr(" Загрузка отменена, не загружено списков: %1.").arg(map_.notFetched);
     if (!map_.failed.empty()) {
-        text += QStringLiteral(" Не удалось загрузить:");
+        text += tr(" Не удалось загрузить:");
         for (const ListFailure& failure : map_.failed)
             text += QStringLiteral("\n%1 — %2")
-                        .arg(FromCp1251(failure.title), QString::fromStdString(failure.message));
+                        .arg(FromCp1251(failure.title),
+                             StatusTexts::Failure(QString::fromStdString(failure.message)));
     }
     Notice->setText(text);
     Notice->show();
-    setWindowTitle(QStringLiteral("Все специальности (неполная карта)"));
+    setWindowTitle(tr("Все специальности (неполная карта)"));
 }
 
 void OverlapWindow::Export(const QString& caption, const QString& suggested, const QString& filter,
@@ -282,18 +312,18 @@ void OverlapWindow::Export(const QString& caption, const QString& suggested, con
 }
 
 void OverlapWindow::ExportMatrix() {
-    Export(QStringLiteral("Матрица в CSV"), QStringLiteral("матрица.csv"),
-           QStringLiteral("CSV (*.csv)"), [this] { return MatrixCsv(map_); });
+    Export(tr("Матрица в CSV"), QStringLiteral("матрица.csv"), QStringLiteral("CSV (*.csv)"),
+           [this] { return MatrixCsv(map_); });
 }
 
 void OverlapWindow::ExportTable() {
-    Export(QStringLiteral("Таблица в CSV"), QStringLiteral("таблица.csv"),
-           QStringLiteral("CSV (*.csv)"), [this] { return PairsCsv(map_, selected_); });
+    Export(tr("Таблица в CSV"), QStringLiteral("таблица.csv"), QStringLiteral("CSV (*.csv)"),
+           [this] { return PairsCsv(map_, selected_); });
 }
 
 void OverlapWindow::ExportPng() {
-    Export(QStringLiteral("Карта в PNG"), QStringLiteral("карта.png"),
-           QStringLiteral("PNG (*.png)"), [this] { return MapView->Png(); });
+    Export(tr("Карта в PNG"), QStringLiteral("карта.png"), QStringLiteral("PNG (*.png)"),
+           [this] { return MapView->Png(); });
 }
 
 }  // namespace vr

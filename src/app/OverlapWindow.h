@@ -77,6 +77,10 @@ class OverlapWindow : public QWidget {
     void ExportTable();
     void ExportPng();
 
+  protected:
+    // The window's texts again, in the language now in use.
+    void changeEvent(QEvent* event) override;
+
   private:
     // The window, in the order it is built.
     void BuildControls();

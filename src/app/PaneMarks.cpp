@@ -1,11 +1,13 @@
 // The pane view's marks: the budget rules and zones and the found lines, drawn beside the text
 // and told to screen readers as the view's accessible description.
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
 
 #include "app/PaneView.h"
+#include "app/StatusTexts.h"
 #include "session/RussianPlural.h"
 
 namespace vr {
@@ -26,12 +28,13 @@ const QColor kDownMark(170, 40, 150);
 constexpr int kMarkWidth = 3;  // inside the blank margin around the text
 
 QString LinesText(std::size_t n) {
-    return QString::fromStdString(CountWithNoun(n, "строка", "строки", "строк"));
+    return StatusTexts::Lines(n);
 }
 
 QString RuleText(const QString& what, std::size_t rule) {
-    return rule == 0 ? what + QStringLiteral(" над первой строкой")
-                     : what + QStringLiteral(" после строки ") + QString::number(rule);
+    return rule == 0 ? what + QCoreApplication::translate("vr::PaneView", " над первой строкой")
+                     : what + QCoreApplication::translate("vr::PaneView", " после строки ") +
+                           QString::number(rule);
 }
 
 }  // namespace
@@ -57,34 +60,34 @@ void PaneView::SetFound(std::vector<std::size_t> lines, std::optional<std::size_
 QString PaneView::MarksSummary() const {
     QStringList parts;
     if (marks_.budgetRule) {
-        parts << RuleText(QStringLiteral("Черта бюджетных мест"), *marks_.budgetRule);
+        parts << RuleText(tr("Черта бюджетных мест"), *marks_.budgetRule);
     }
     if (marks_.totalRule) {
-        parts << RuleText(QStringLiteral("черта всех мест"), *marks_.totalRule);
+        parts << RuleText(tr("черта всех мест"), *marks_.totalRule);
     }
     if (inBudget1_ > 0) {
-        parts << QStringLiteral("в бюджете специальности 1: ") + LinesText(inBudget1_);
+        parts << tr("в бюджете специальности 1: ") + LinesText(inBudget1_);
     }
     if (inBudget2_ > 0) {
-        parts << QStringLiteral("в бюджете специальности 2: ") + LinesText(inBudget2_);
+        parts << tr("в бюджете специальности 2: ") + LinesText(inBudget2_);
     }
     const auto changed = [this](std::uint8_t what) {
         return static_cast<std::size_t>(
             std::count(marks_.changes.begin(), marks_.changes.end(), what));
     };
     if (const std::size_t added = changed(kLineAdded); added > 0) {
-        parts << QStringLiteral("новые: ") + LinesText(added);
+        parts << tr("новые: ") + LinesText(added);
     }
     if (const std::size_t up = changed(kMovedUp); up > 0) {
-        parts << QStringLiteral("поднялись: ") + LinesText(up);
+        parts << tr("поднялись: ") + LinesText(up);
     }
     if (const std::size_t down = changed(kMovedDown); down > 0) {
-        parts << QStringLiteral("опустились: ") + LinesText(down);
+        parts << tr("опустились: ") + LinesText(down);
     }
     if (!found_.empty()) {
-        QString text = QStringLiteral("найдено: ") + LinesText(found_.size());
+        QString text = tr("найдено: ") + LinesText(found_.size());
         if (selectedFound_) {
-            text += QStringLiteral(", выбрана строка ") + QString::number(*selectedFound_ + 1);
+            text += tr(", выбрана строка ") + QString::number(*selectedFound_ + 1);
         }
         parts << text;
     }

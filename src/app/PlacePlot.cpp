@@ -24,7 +24,7 @@ constexpr int kMargin = 36;
 
 PlacePlot::PlacePlot(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PlacePlot"));
-    setAccessibleName(QStringLiteral("Место во времени"));
+    setAccessibleName(tr("Место во времени"));
     setMinimumSize(320, 200);
 }
 
@@ -33,7 +33,7 @@ void PlacePlot::SetPlaces(std::vector<PlaceAt> list1, std::vector<PlaceAt> list2
     QStringList told;
     for (std::size_t k = 0; k < 2; ++k) {
         if (!places_[k].empty() && places_[k].back().place) {
-            told << QStringLiteral("список %1: сейчас место %2")
+            told << tr("список %1: сейчас место %2")
                         .arg(k + 1)
                         .arg(static_cast<qulonglong>(*places_[k].back().place));
         }
@@ -71,8 +71,7 @@ void PlacePlot::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(Qt::gray);
     painter.drawRect(area);
     if (!any) {
-        painter.drawText(area, Qt::AlignCenter,
-                         QStringLiteral("В истории нет версий этих списков"));
+        painter.drawText(area, Qt::AlignCenter, tr("В истории нет версий этих списков"));
         return;
     }
     const auto x = [&](UtcTime time) {
@@ -127,27 +126,24 @@ PlacePlotDialog::PlacePlotDialog(const QString& name, std::vector<PlaceAt> list1
                                  std::vector<PlaceAt> list2, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("PlacePlotDialog"));
-    setWindowTitle(QStringLiteral("«%1» во времени").arg(name));
+    setWindowTitle(tr("«%1» во времени").arg(name));
     plot_ = new PlacePlot(this);
     plot_->SetPlaces(std::move(list1), std::move(list2));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* save =
-        buttons->addButton(QStringLiteral("Сохранить PNG…"), QDialogButtonBox::ActionRole);
+    QPushButton* save = buttons->addButton(tr("Сохранить PNG…"), QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить PNG"),
-                                                          QString(), QStringLiteral("PNG (*.png)"));
+        const QString file = QFileDialog::getSaveFileName(this, tr("Сохранить PNG"), QString(),
+                                                          QStringLiteral("PNG (*.png)"));
         if (!file.isEmpty() && !plot_->SavePng(file)) {
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("Не удалось записать файл %1").arg(file));
+            QMessageBox::warning(this, windowTitle(), tr("Не удалось записать файл %1").arg(file));
         }
     });
     auto* layout = new QVBoxLayout(this);
-    auto* legend =
-        new QLabel(QStringLiteral("<span style='color:#005ac8'>— список 1</span>&nbsp;&nbsp;"
-                                  "<span style='color:#e67800'>— список 2</span>&nbsp;&nbsp;"
-                                  "пунктир — черта бюджета"),
-                   this);
+    auto* legend = new QLabel(tr("<span style='color:#005ac8'>— список 1</span>&nbsp;&nbsp;"
+                                 "<span style='color:#e67800'>— список 2</span>&nbsp;&nbsp;"
+                                 "пунктир — черта бюджета"),
+                              this);
     layout->addWidget(legend);
     layout->addWidget(plot_, 1);
     layout->addWidget(buttons);

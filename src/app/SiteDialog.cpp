@@ -34,7 +34,7 @@ std::optional<std::string> SiteProblem(const SiteSettings& site) {
 SiteDialog::SiteDialog(const QStringList& recentRoots, const SiteSettings& current, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("SiteDialog"));
-    setWindowTitle(QStringLiteral("Сайт"));
+    setWindowTitle(tr("Сайт"));
 
     RootBox = new QComboBox(this);
     RootBox->setObjectName(QStringLiteral("RootBox"));
@@ -43,8 +43,8 @@ SiteDialog::SiteDialog(const QStringList& recentRoots, const SiteSettings& curre
     RootBox->setMinimumContentsLength(40);
     RootBox->addItems(recentRoots);
     RootBox->setEditText(QString::fromStdString(current.root));
-    RootBox->setAccessibleName(QStringLiteral("Адрес сайта"));
-    ForgetButton = new QPushButton(QStringLiteral("Убрать из списка"), this);
+    RootBox->setAccessibleName(tr("Адрес сайта"));
+    ForgetButton = new QPushButton(tr("Убрать из списка"), this);
     ForgetButton->setObjectName(QStringLiteral("ForgetButton"));
     connect(ForgetButton, &QPushButton::clicked, this, &SiteDialog::ForgetShown);
     auto* rootRow = new QHBoxLayout;
@@ -53,21 +53,21 @@ SiteDialog::SiteDialog(const QStringList& recentRoots, const SiteSettings& curre
 
     CaFileEdit = new QLineEdit(QString::fromStdString(current.access.caFile), this);
     CaFileEdit->setObjectName(QStringLiteral("CaFileEdit"));
-    CaFileEdit->setPlaceholderText(QStringLiteral("нет: только сертификаты системы"));
-    CaFileEdit->setAccessibleName(QStringLiteral("Файл центра сертификации"));
-    CaFileButton = new QPushButton(QStringLiteral("Выбрать…"), this);
+    CaFileEdit->setPlaceholderText(tr("нет: только сертификаты системы"));
+    CaFileEdit->setAccessibleName(tr("Файл центра сертификации"));
+    CaFileButton = new QPushButton(tr("Выбрать…"), this);
     CaFileButton->setObjectName(QStringLiteral("CaFileButton"));
     connect(CaFileButton, &QPushButton::clicked, this, &SiteDialog::ChooseCaFile);
     auto* caRow = new QHBoxLayout;
     caRow->addWidget(CaFileEdit, 1);
     caRow->addWidget(CaFileButton);
 
-    ProxyFromEnvironment = new QRadioButton(
-        QStringLiteral("как в окружении (http_proxy, https_proxy, no_proxy)"), this);
+    ProxyFromEnvironment =
+        new QRadioButton(tr("как в окружении (http_proxy, https_proxy, no_proxy)"), this);
     ProxyFromEnvironment->setObjectName(QStringLiteral("ProxyFromEnvironment"));
-    ProxyNone = new QRadioButton(QStringLiteral("без прокси"), this);
+    ProxyNone = new QRadioButton(tr("без прокси"), this);
     ProxyNone->setObjectName(QStringLiteral("ProxyNone"));
-    ProxyGiven = new QRadioButton(QStringLiteral("через прокси:"), this);
+    ProxyGiven = new QRadioButton(tr("через прокси:"), this);
     ProxyGiven->setObjectName(QStringLiteral("ProxyGiven"));
     auto* group = new QButtonGroup(this);
     for (QRadioButton* button : {ProxyFromEnvironment, ProxyNone, ProxyGiven}) {
@@ -76,7 +76,7 @@ SiteDialog::SiteDialog(const QStringList& recentRoots, const SiteSettings& curre
     ProxyEdit = new QLineEdit(QString::fromStdString(current.access.proxy.url), this);
     ProxyEdit->setObjectName(QStringLiteral("ProxyEdit"));
     ProxyEdit->setPlaceholderText(QStringLiteral("http://proxy.example:3128"));
-    ProxyEdit->setAccessibleName(QStringLiteral("Адрес прокси"));
+    ProxyEdit->setAccessibleName(tr("Адрес прокси"));
     switch (current.access.proxy.mode) {
         case ProxyChoice::Mode::FromEnvironment:
             ProxyFromEnvironment->setChecked(true);
@@ -105,15 +105,15 @@ SiteDialog::SiteDialog(const QStringList& recentRoots, const SiteSettings& curre
     Problem->hide();
 
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Загрузить"));
-    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    Buttons->button(QDialogButtonBox::Ok)->setText(tr("Загрузить"));
+    Buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
     connect(Buttons, &QDialogButtonBox::accepted, this, &SiteDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &SiteDialog::reject);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Адрес сайта:"), rootRow);
-    form->addRow(QStringLiteral("&Центр сертификации:"), caRow);
-    form->addRow(QStringLiteral("Прокси:"), proxyRows);
+    form->addRow(tr("&Адрес сайта:"), rootRow);
+    form->addRow(tr("&Центр сертификации:"), caRow);
+    form->addRow(tr("Прокси:"), proxyRows);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Problem);
@@ -165,9 +165,9 @@ void SiteDialog::ForgetShown() {
 }
 
 void SiteDialog::ChooseCaFile() {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Центр сертификации"), CaFileEdit->text(),
-        QStringLiteral("Сертификаты PEM (*.pem *.crt);;Все файлы (*)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, tr("Центр сертификации"), CaFileEdit->text(),
+                                     tr("Сертификаты PEM (*.pem *.crt);;Все файлы (*)"));
     if (!file.isEmpty()) {
         CaFileEdit->setText(file);
     }

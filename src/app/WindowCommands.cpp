@@ -3,6 +3,8 @@
 // open the results folder. Their settings live in the program's settings file beside the
 // remembered site the command line reads.
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -14,10 +16,12 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <stdexcept>
+#include <utility>
 
 #include "app/MainWindow.h"
 #include "app/RecentList.h"
 #include "app/SiteDialog.h"
+#include "app/StatusTexts.h"
 #include "cli/SiteRootOption.h"
 #include "session/RussianPlural.h"
 #include "site/HttpAddress.h"
@@ -33,10 +37,6 @@ const QString kRecentSitesKey = QStringLiteral("recentSiteRoots");
 const QString kRecentFilesKey = QStringLiteral("recentListFiles");
 const QString kListFolderKey = QStringLiteral("listFolder");
 const QString kResultsFolderKey = QStringLiteral("resultsFolder");
-
-std::string Quoted(const QString& path) {
-    return "\"" + path.toStdString() + "\"";
-}
 
 // What names the result files of a list from a file, as the command line names a --file1
 // list: the file's name without its folder; a name that is no UTF-8 is taken to be in the
@@ -64,7 +64,7 @@ bool OpenWithDesktop(const QString& folder) {
 void TForm1::BuildFileAndSiteMenu() {
     // One drop-down after the commands: the bar keeps to one row of commands with their
     // shortcuts beside them.
-    QMenu* menu = ui_.MainMenu1->addMenu(QStringLiteral("&Файлы и сайт"));
+    QMenu* menu = ui_.MainMenu1->addMenu(tr("&Файлы и сайт"));
     menu->setObjectName(QStringLiteral("FilesAndSite"));
     menu->menuAction()->setObjectName(QStringLiteral("FilesAndSiteMenu"));
     ui_.FilesAndSite = menu;
@@ -74,13 +74,54 @@ void TForm1::BuildFileAndSiteMenu() {
         action->setShortcut(keys);
         return action;
     };
-    ui_.OpenList1 = command("OpenList1", QStringLiteral("Открыть список 1…"),
-                            QKeySequence(Qt::CTRL | Qt::Key_O));
-    ui_.OpenList2 = command("OpenList2", QStringLiteral("Открыть список 2…"),
+    ui_.OpenList1 =
+        command("OpenList1", tr("Открыть список 1…"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    ui_.OpenList2 = command("OpenList2", tr("Открыть список 2…"),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    ui_.SiteCommand = command("SiteCommand", QStringLiteral("Сайт…"), QKeySequence());
-    ui_.ResultsCommand =
-        command("ResultsCommand", QStringLiteral("Папка результатов…"), QKeySequence());
+    ui_.SiteCommand = command("SiteCommand", tr("Сайт…"), QKeySequence());
+    ui_.ResultsCommand = command("ResultsCommand", tr("Папка результатов…"), QKeySequence());
+    BuildLanguageMenu();
+}
+
+void TForm1::BuildLanguageMenu() {
+    QMenu* menu = ui_.MainMenu1->addMenu(tr("Язык"));
+    menu->setObjectName(QStringLiteral("LanguageMenu"));
+    menu->menuAction()->setObjectName(QStringLiteral("LanguageMenuAction"));
+    ui_.LanguageMenu = menu;
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    // Each language by its own name: found by whoever reads it, whatever the window speaks.
+    const std::pair<Language, QString> languages[] = {
+        {Language::Original, QStringLiteral("Русский")},
+        {Language::Ukrainian, QStringLiteral("Українська")},
+        {Language::English, QStringLiteral("English")},
+    };
+    for (const auto& [language, name] : languages) {
+        QAction* action = menu->addAction(name);
+        action->setObjectName(QStringLiteral("Language_") + LanguageCode(language));
+        action->setCheckable(true);
+        action->setChecked(language == CurrentLanguage());
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, language] { ChooseLanguage(language); });
+    }
+}
+
+void TForm1::ChooseLanguage(Language language) {
+    gate_.Pass([this, language] {
+        Guarded(report_, [language] {
+            const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+            RememberLanguage(language, *settings);
+            UseLanguage(*qApp, language);
+        });
+        // The texts change as the LanguageChange events arrive; the menu says which is in use.
+        for (QAction* action : ui_.LanguageMenu->actions()) {
+            action->setChecked(action->objectName().endsWith(LanguageCode(language)));
+        }
+        if (history_->Dialog() != nullptr || history_->Plot() != nullptr) {
+            // Those two keep the texts they were opened with.
+            ShowStatus(tr("Окна истории сменят язык, когда откроются снова."));
+        }
+    });
 }
 
 void TForm1::BuildSiteAndFolderLabels() {
@@ -88,8 +129,8 @@ void TForm1::BuildSiteAndFolderLabels() {
     auto* link = new QLabel(status);
     link->setObjectName(QStringLiteral("OpenFolderLink"));
     link->setTextFormat(Qt::RichText);
-    link->setText(QStringLiteral("<a href=\"open\">Открыть папку</a>"));
-    link->setAccessibleName(QStringLiteral("Открыть папку результатов"));
+    link->setText(tr("<a href=\"open\">Открыть папку</a>"));
+    link->setAccessibleName(tr("Открыть папку результатов"));
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     link->hide();
     status->addPermanentWidget(link);
@@ -130,15 +171,15 @@ void TForm1::UseSite(const SiteSettings& site) {
     if (fetcher_) {
         fetcher_->SetAccess(site.access);
     }
-    ui_.SiteLabel->setText(QStringLiteral("Сайт: ") + QString::fromStdString(site.root));
+    ui_.SiteLabel->setText(tr("Сайт: ") + QString::fromStdString(site.root));
 }
 
 void TForm1::RememberSiteInUse() {
     rememberOnLoad_ = false;
     const std::unique_ptr<QSettings> settings = OpenProgramSettings();
     if (!RememberSite(site_, *settings)) {
-        throw std::runtime_error("Cannot write the settings file " + Quoted(settings->fileName()) +
-                                 ".");
+        throw std::runtime_error(
+            tr("Cannot write the settings file \"%1\".").arg(settings->fileName()).toStdString());
     }
     PushRecentEntry(*settings, kRecentSitesKey, QString::fromStdString(site_.root), kRecentSites);
 }
@@ -179,10 +220,12 @@ void TForm1::LoadSite(const SiteSettings& site) {
             throw;
         }
         RememberSiteInUse();
-        ShowStatus("Сайт " + chosen.root + ": " +
-                   CountWithNoun(session_.Entries().size(), "специальность", "специальности",
-                                 "специальностей") +
-                   ".");
+        const std::size_t entries = session_.Entries().size();
+        ShowStatus(Translated(
+            "Сайт " + chosen.root + ": " +
+                CountWithNoun(entries, "специальность", "специальности", "специальностей") + ".",
+            tr("Сайт %1: %n специальностей.", nullptr, static_cast<int>(entries))
+                .arg(QString::fromStdString(chosen.root))));
     });
     ShowMarks();
 }
@@ -284,22 +327,24 @@ void TForm1::ChooseResultsFolder(const QString& folder) {
 void TForm1::SetResultsFolder(const QString& folder) {
     Run([this, &folder] {
         if (!QFileInfo(folder).isDir()) {
-            throw std::invalid_argument("The folder " + Quoted(folder) + " does not exist");
+            throw std::invalid_argument(
+                tr("The folder \"%1\" does not exist").arg(folder).toStdString());
         }
         resultsFolder_ = QFileInfo(folder).absoluteFilePath();
         const std::unique_ptr<QSettings> settings = OpenProgramSettings();
         settings->setValue(kResultsFolderKey, resultsFolder_);
         settings->sync();
-        ShowStatus(
-            "Файлы результатов — в папке " +
-            QDir(resultsFolder_).filePath(QStringLiteral("Результаты поиска")).toStdString() + ".");
+        ShowStatus(tr("Файлы результатов — в папке %1.")
+                       .arg(QDir(resultsFolder_).filePath(QStringLiteral("Результаты поиска"))));
     });
 }
 
 std::filesystem::path TForm1::ResultsBase() const {
     if (!resultsFolder_.isEmpty() && !QFileInfo(resultsFolder_).isDir()) {
-        throw std::invalid_argument("The results folder " + Quoted(resultsFolder_) +
-                                    " does not exist; choose another with «Папка результатов…»");
+        throw std::invalid_argument(tr("The results folder \"%1\" does not exist; choose another "
+                                       "with «Папка результатов…»")
+                                        .arg(resultsFolder_)
+                                        .toStdString());
     }
     return LocalPath(resultsFolder_);
 }
@@ -311,7 +356,8 @@ void TForm1::OpenResultsFolder() {
         }
         Guarded(report_, [this] {
             if (!folderOpener_(lastResults_)) {
-                throw std::runtime_error("Cannot open the folder " + Quoted(lastResults_) + ".");
+                throw std::runtime_error(
+                    tr("Cannot open the folder \"%1\".").arg(lastResults_).toStdString());
             }
         });
     });
@@ -323,8 +369,7 @@ void TForm1::ShowWarnings() {
         if (!text.isEmpty()) {
             text += QLatin1Char('\n');
         }
-        text += QStringLiteral("Warning: ") + QString::fromStdString(WarningText(warning)) +
-                QLatin1Char('.');
+        text += StatusTexts::Warning(warning);
     }
     ui_.StatusLine->setText(text);
 }

@@ -1,5 +1,6 @@
 #include "app/WindowHistory.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <stdexcept>
@@ -20,9 +21,10 @@ std::size_t IndexOf(Side side) {
 bool AskToShowStored(QWidget* window, const QString& address, const QString& when,
                      const QString& failure) {
     return QMessageBox::question(
-               window, QStringLiteral("Страница не загружена"),
-               failure + QStringLiteral("\n\nПоказать «") + address +
-                   QStringLiteral("» из истории от ") + when + QStringLiteral("?"),
+               window, QCoreApplication::translate("vr::WindowHistory", "Страница не загружена"),
+               failure + QCoreApplication::translate("vr::WindowHistory",
+                                                     "\n\nПоказать «%1» из истории от %2?")
+                             .arg(address, when),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
@@ -52,7 +54,8 @@ void WindowHistory::Use(const std::optional<std::filesystem::path>& file) {
     }
     recorder_.emplace(History::Open(*file), [this](const std::string& text) {
         if (say_) {
-            say_(QStringLiteral("История: ") + QString::fromStdString(text));
+            say_(QCoreApplication::translate("vr::WindowHistory", "История: ") +
+                 QString::fromStdString(text));
         }
     });
     session_.SetRecorder(&*recorder_);
@@ -65,7 +68,8 @@ void WindowHistory::Use(const std::optional<std::filesystem::path>& file) {
 
 void WindowHistory::AddCommands(QWidget* pane1, QWidget* pane2) {
     const auto command = [](QWidget* pane, const char* name, Qt::Key key) {
-        auto* action = new QAction(QStringLiteral("Что изменилось…"), pane);
+        auto* action =
+            new QAction(QCoreApplication::translate("vr::WindowHistory", "Что изменилось…"), pane);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | key));
         pane->addAction(action);
@@ -78,7 +82,8 @@ void WindowHistory::AddCommands(QWidget* pane1, QWidget* pane2) {
 void WindowHistory::StoredShown(UtcTime fetched) {
     stored_ = fetched;
     if (say_) {
-        say_(QStringLiteral("Страница не загружена: показана из истории от ") +
+        say_(QCoreApplication::translate("vr::WindowHistory",
+                                         "Страница не загружена: показана из истории от ") +
              LocalTimeText(fetched));
     }
 }
@@ -87,8 +92,8 @@ QString WindowHistory::TakeStoredMark() {
     if (!stored_) {
         return {};
     }
-    const QString mark =
-        QStringLiteral(" (из истории от ") + LocalTimeText(*stored_) + QStringLiteral(")");
+    const QString mark = QCoreApplication::translate("vr::WindowHistory", " (из истории от %1)")
+                             .arg(LocalTimeText(*stored_));
     stored_.reset();
     return mark;
 }
@@ -104,17 +109,26 @@ const std::vector<std::uint8_t>& WindowHistory::ChangeMarksOf(Side side) const {
 ChangesDialog* WindowHistory::OpenChanges(Side side, std::function<void()> marksChanged) {
     const int number = side == Side::First ? 1 : 2;
     if (!recorder_) {
-        throw std::runtime_error("Истории нет: она выключена в настройках.");
+        throw std::runtime_error(
+            QCoreApplication::translate("vr::WindowHistory",
+                                        "Истории нет: она выключена в настройках.")
+                .toStdString());
     }
     const History& history = recorder_->Store();
     if (!history.Available()) {
-        throw std::runtime_error("Истории нет: " + history.Notice());
+        throw std::runtime_error(
+            QCoreApplication::translate("vr::WindowHistory", "Истории нет: ").toStdString() +
+            history.Notice());
     }
     const std::optional<ListIdentity>& list = session_.LoadedList(side);
     const std::optional<ListId> id = list ? RecordedList(history, *list) : std::nullopt;
     if (!id || history.Snapshots(*id).size() < 2) {
-        throw std::runtime_error("Список " + std::to_string(number) +
-                                 " ещё не с чем сравнить: в истории меньше двух его версий.");
+        throw std::runtime_error(
+            QCoreApplication::translate(
+                "vr::WindowHistory",
+                "Список %1 ещё не с чем сравнить: в истории меньше двух его версий.")
+                .arg(number)
+                .toStdString());
     }
     if (dialog_) {
         dialog_->close();
@@ -139,20 +153,39 @@ ChangesDialog* WindowHistory::OpenChanges(Side side, std::function<void()> marks
 }
 
 QAction* WindowHistory::AddPlotCommand(QWidget* findBar) {
-    plot_ = new QAction(QStringLiteral("В истории…"), findBar);
+    plot_ = new QAction(QCoreApplication::translate("vr::WindowHistory", "В истории…"), findBar);
     plot_->setObjectName(QStringLiteral("PlacePlot"));
-    plot_->setToolTip(QStringLiteral("Место этого имени в каждой сохранённой версии списков"));
+    plot_->setToolTip(QCoreApplication::translate(
+        "vr::WindowHistory", "Место этого имени в каждой сохранённой версии списков"));
     findBar->addAction(plot_);
     return plot_;
 }
 
+void WindowHistory::Retranslate() {
+    for (QAction* action : {changes1_, changes2_}) {
+        if (action != nullptr) {
+            action->setText(QCoreApplication::translate("vr::WindowHistory", "Что изменилось…"));
+        }
+    }
+    if (plot_ != nullptr) {
+        plot_->setText(QCoreApplication::translate("vr::WindowHistory", "В истории…"));
+        plot_->setToolTip(QCoreApplication::translate(
+            "vr::WindowHistory", "Место этого имени в каждой сохранённой версии списков"));
+    }
+}
+
 PlacePlotDialog* WindowHistory::OpenPlot(const QString& name) {
     if (!recorder_) {
-        throw std::runtime_error("Истории нет: она выключена в настройках.");
+        throw std::runtime_error(
+            QCoreApplication::translate("vr::WindowHistory",
+                                        "Истории нет: она выключена в настройках.")
+                .toStdString());
     }
     const History& history = recorder_->Store();
     if (!history.Available()) {
-        throw std::runtime_error("Истории нет: " + history.Notice());
+        throw std::runtime_error(
+            QCoreApplication::translate("vr::WindowHistory", "Истории нет: ").toStdString() +
+            history.Notice());
     }
     const std::string name1251 = NameToCp1251(name.toStdString());
     std::array<std::vector<PlaceAt>, 2> places;

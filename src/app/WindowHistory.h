@@ -66,6 +66,8 @@ class WindowHistory {
     // and list 2, as a plot.
     QAction* AddPlotCommand(QWidget* findBar);
     QAction* PlotCommand() const { return plot_; }
+    // The commands' texts again, in the language now in use.
+    void Retranslate();
     // Opens the plot of `name` (as typed). Throws std::runtime_error (UTF-8) without a history.
     PlacePlotDialog* OpenPlot(const QString& name);
     PlacePlotDialog* Plot() const { return plotDialog_.data(); }

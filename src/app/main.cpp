@@ -36,6 +36,7 @@ int main(int argc, char* argv[]) {
     vr::Invocation invocation;
     std::optional<std::filesystem::path> historyFile;
     vr::SiteSettings site;
+    vr::Language language = vr::Language::Original;
     {
         // No GUI object yet: --help, mistakes and the commands need no display.
         QCoreApplication core(argc, argv);
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
             return vr::RunCommand(invocation, std::cout, std::cerr);
         }
         historyFile = vr::HistoryFileSetting(*settings);
+        language = vr::ChooseLanguage(vr::LanguageFromCode(invocation.language), *settings);
         // The window starts with the site it remembers, unless the command line names one;
         // --ca-file, --proxy and --no-proxy stand for this run over the remembered ones.
         site = vr::RememberedSite(*settings);
@@ -67,7 +69,7 @@ int main(int argc, char* argv[]) {
 
     vr::GuardedApplication app(argc, argv);
     NameTheProgram();
-    vr::LoadQtTranslations(app);
+    vr::UseLanguage(app, language);
     // The desktop entry's id: the desktop shell matches the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VR_APP_ID));
     QIcon icon;

@@ -281,10 +281,13 @@ enum OptionBit : unsigned {
     kFrom = 1u << 7,
     kTo = 1u << 8,
     kAll = 1u << 9,
+    kLang = 1u << 10,
 };
 
-// Options every command takes.
-constexpr unsigned kEveryCommand = kQuiet;
+// Options every command takes (--lang is the window's and changes nothing for a command).
+constexpr unsigned kEveryCommand = kQuiet | kLang;
+// Options that go without a command too.
+constexpr unsigned kWindowOptions = kLang;
 
 struct OptionRow {
     OptionBit bit;
@@ -304,6 +307,7 @@ constexpr OptionRow kOptions[] = {
     {.bit = kFrom, .name = "from", .valueName = "ID|TIME", .path = false},
     {.bit = kTo, .name = "to", .valueName = "ID|TIME", .path = false},
     {.bit = kAll, .name = "all", .valueName = nullptr},
+    {.bit = kLang, .name = "lang", .valueName = "ru|uk|en", .path = false},
 };
 
 enum class Operands {
@@ -394,6 +398,8 @@ QString& ValueField(Invocation& invocation, OptionBit bit) {
             return invocation.from;
         case kTo:
             return invocation.to;
+        case kLang:
+            return invocation.language;
         default:
             return invocation.csvFile;
     }
@@ -609,7 +615,7 @@ class HistoryArguments {
 QString HelpText() {
     // One example per command. The manual page (dist/vrediteli.1.in) says the same at length;
     // a change here belongs there too.
-    static const char help[] = R"help(Usage: vrediteli [--site-root URL]
+    static const char help[] = R"help(Usage: vrediteli [--site-root URL] [--lang ru|uk|en]
        vrediteli [--site-root URL] catalogue [--json]
        vrediteli [--site-root URL] match [--file1 PATH] [--file2 PATH] [FIRST] [SECOND]
                  [--output-dir DIR] [--json]
@@ -727,6 +733,10 @@ Options:
   --from, --to ID|TIME  changes: the versions compared.
   --matrix          overlap: the counts as a matrix, not a line per pair.
   --quiet           No progress on standard error.
+  --lang ru|uk|en   The window's language (Russian, Ukrainian, English); else
+                    the one chosen in the window, else the locale (LC_ALL,
+                    LC_MESSAGES, LANG: uk* Ukrainian, en* English, else
+                    Russian). Commands take it and print English anyway.
   -h, --help        Show this help (also --help-all).
   -v, --version     Show the version.
 
@@ -807,13 +817,17 @@ Invocation ParseCommandLine(const QStringList& arguments, std::ostream& out, std
             return UsageError(
                 err, QStringLiteral("--%1 \"%2\" is no path a file can have").arg(name, value));
         }
+        if (option.bit == kLang && value != QLatin1String("ru") && value != QLatin1String("uk") &&
+            value != QLatin1String("en")) {
+            return UsageError(err, QStringLiteral("--lang \"%1\" is not ru, uk or en").arg(value));
+        }
         ValueField(invocation, option.bit) = value;
     }
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
         for (const OptionRow& option : kOptions) {
-            if ((given & option.bit) != 0) {
+            if ((given & option.bit & ~kWindowOptions) != 0) {
                 return UsageError(err,
                                   QStringLiteral("--%1 goes with a command (%2)")
                                       .arg(QString::fromLatin1(option.name), CommandNames(", ")));

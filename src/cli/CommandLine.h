@@ -41,6 +41,7 @@ struct Invocation {
     bool all = false;          // find … --all: every list of the catalogue
     QString from;              // changes --from ID|TIME
     QString to;                // changes --to ID|TIME
+    QString language;          // --lang ru|uk|en: the window's language; empty: not given
 };
 
 // Exit statuses of the commands.

@@ -193,8 +193,8 @@ TEST_F(LayoutTest, MenuBarHoldsItsCommandsInOrder) {
          .name = "AllSpecialties",
          .caption = QStringLiteral("Все специальности…")},
     };
-    // The six commands, then the drop-down of the file and site commands.
-    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)) + 1);
+    // The six commands, then the drop-down of the file and site commands and "Язык".
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)) + 2);
     for (qsizetype i = 0; i < static_cast<qsizetype>(std::size(expected)); ++i) {
         EXPECT_EQ(actions[i], expected[i].action);
         EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(expected[i].name));
@@ -204,8 +204,11 @@ TEST_F(LayoutTest, MenuBarHoldsItsCommandsInOrder) {
     }
     QMenu* files = window->FilesAndSite();
     ASSERT_NE(files, nullptr);
-    EXPECT_EQ(actions.back(), files->menuAction());
-    EXPECT_EQ(actions.back()->text(), QStringLiteral("&Файлы и сайт"));
+    EXPECT_EQ(actions[actions.size() - 2], files->menuAction());
+    EXPECT_EQ(actions[actions.size() - 2]->text(), QStringLiteral("&Файлы и сайт"));
+    ASSERT_NE(window->LanguageMenu(), nullptr);
+    EXPECT_EQ(actions.back(), window->LanguageMenu()->menuAction());
+    EXPECT_EQ(actions.back()->text(), QStringLiteral("Язык"));
     const Command inFiles[] = {
         {.action = window->OpenList1(),
          .name = "OpenList1",

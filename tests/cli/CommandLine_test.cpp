@@ -415,6 +415,41 @@ TEST(ParseCommandLine, ReadsHowToReachTheSite) {
     }
 }
 
+// --lang is the window's: taken without a command, taken and ignored with one.
+TEST(ParseCommandLine, ReadsTheWindowsLanguage) {
+    struct LangCase {
+        std::vector<std::string> words;
+        Invocation::Kind kind;
+        const char* language;  // what the invocation holds
+        const char* err;       // a piece of the usage error, "" for none
+    };
+    const LangCase cases[] = {
+        {{"--lang", "uk"}, Invocation::Kind::Window, "uk", ""},
+        {{"--lang=en"}, Invocation::Kind::Window, "en", ""},
+        {{"--lang", "ru", "--site-root", "http://h:1"}, Invocation::Kind::Window, "ru", ""},
+        {{}, Invocation::Kind::Window, "", ""},
+        {{"catalogue", "--lang", "en"}, Invocation::Kind::Command, "en", ""},
+        {{"--lang", "uk", "match", "a", "b"}, Invocation::Kind::Command, "uk", ""},
+        {{"--lang", "de"}, Invocation::Kind::Done, "", "--lang \"de\" is not ru, uk or en"},
+        {{"--lang", "UK"}, Invocation::Kind::Done, "", "--lang \"UK\" is not ru, uk or en"},
+        {{"--lang="}, Invocation::Kind::Done, "", "--lang needs a non-empty value"},
+        {{"--lang"}, Invocation::Kind::Done, "", "Missing value after '--lang'"},
+    };
+    for (const LangCase& c : cases) {
+        std::ostringstream out, err;
+        const Invocation invocation = ParseCommandLine(Arguments(c.words), out, err);
+        SCOPED_TRACE(err.str());
+        EXPECT_EQ(invocation.kind, c.kind);
+        EXPECT_EQ(invocation.language.toStdString(), c.language);
+        if (*c.err != '\0') {
+            EXPECT_EQ(invocation.status, 2);
+            EXPECT_NE(err.str().find(c.err), std::string::npos);
+        } else {
+            EXPECT_EQ(err.str(), "");
+        }
+    }
+}
+
 TEST(ParseCommandLine, TheDefaultSiteRootIsTheDemoSite) {
     std::ostringstream out, err;
     EXPECT_EQ(ParseCommandLine(Arguments({}), out, err).siteRoot, "http://127.0.0.1:8134");

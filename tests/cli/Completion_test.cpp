@@ -42,6 +42,8 @@ TEST(Completion, BashLoadsAndCompletesCommandsOptionsAndFiles) {
          .replies = "catalogue\nmatch\nfind\noverlap\nhistory\nchanges\n"},
         {.words = {"vrediteli", "--site-root", "http://h:1", "m"}, .replies = "match\n"},
         {.words = {"vrediteli", "--no"}, .replies = "--no-proxy\n"},
+        {.words = {"vrediteli", "--lang", ""}, .replies = "ru\nuk\nen\n"},
+        {.words = {"vrediteli", "--lang", "uk", "ov"}, .replies = "overlap\n"},
         {.words = {"vrediteli", "overlap", "--m"}, .replies = "--matrix\n"},
         {.words = {"vrediteli", "catalogue", "--m"}, .replies = ""},
         {.words = {"vrediteli", "find", "--q"}, .replies = "--quiet\n"},
