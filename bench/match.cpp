@@ -388,15 +388,25 @@ void BM_MatchListsWhole(benchmark::State& state) {
     RunMatchLists(state, false);
 }
 BENCHMARK(BM_MatchListsWhole)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MatchListsWhole)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchListsWhole)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same command, the ambiguous keys looked for as the window and the command line do: set
-// beside BM_MatchListsWhole of the same size, it gives what the namesakes cost.
+// beside BM_MatchListsWhole of the same size, it gives what the namesakes cost. At 1,000,000
+// lines both count the CPU time of every thread, which a busy machine disturbs less than the
+// wall time.
 void BM_MatchListsNamesakes(benchmark::State& state) {
     RunMatchLists(state, true);
 }
 BENCHMARK(BM_MatchListsNamesakes)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MatchListsNamesakes)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchListsNamesakes)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The namesakes alone, on one thread.
 void BM_Namesakes(benchmark::State& state) {

@@ -33,24 +33,15 @@ std::uint64_t HashKey(std::string_view key, const Seeds& s) {
     return Mum(a ^ s.s0 ^ h, b ^ s.s1 ^ s.s2);
 }
 
-std::vector<std::string_view> KeysOf(const ListPane& list) {
-    std::vector<std::string_view> keys;
-    keys.reserve(list.LineCount());
-    for (std::size_t i = 0; i < list.LineCount(); ++i)
-        keys.push_back(MatchKey(list.Line(i)));
-    return keys;
-}
-
-// Lines are numbered over both lists: list 1's from 0, then list 2's.
+// Lines are numbered over both lists: list 1's from 0, then list 2's. `KeyAt(id)` is the key
+// of line `id`.
+template <typename KeyAt>
 class Marker {
   public:
-    Marker(const std::vector<std::string_view>& keys1, const std::vector<std::string_view>& keys2,
-           AmbiguousKeys& out)
-        : keys1_(keys1), keys2_(keys2), out_(out) {}
+    Marker(std::size_t lines1, KeyAt keyAt, AmbiguousKeys& out)
+        : lines1_(lines1), keyAt_(keyAt), out_(out) {}
 
-    std::string_view Key(std::size_t id) const {
-        return id < keys1_.size() ? keys1_[id] : keys2_[id - keys1_.size()];
-    }
+    std::string_view Key(std::size_t id) const { return keyAt_(id); }
 
     // Lines whose keys may be equal (one hash): each set of equal keys among them is ambiguous
     // when more than one of its lines belongs to one list. Equal hashes of different keys are
@@ -62,7 +53,7 @@ class Marker {
             Id* const rest = std::partition(begin, end, [&](Id id) { return Key(id) == key; });
             std::size_t in1 = 0;
             for (const Id* i = begin; i != rest; ++i)
-                in1 += *i < keys1_.size() ? 1 : 0;
+                in1 += *i < lines1_ ? 1 : 0;
             const auto in2 = static_cast<std::size_t>(rest - begin) - in1;
             if (in1 > 1 || in2 > 1) {
                 for (const Id* i = begin; i != rest; ++i)
@@ -74,25 +65,23 @@ class Marker {
 
   private:
     void Mark(std::size_t id) {
-        if (id < keys1_.size())
+        if (id < lines1_)
             out_.list1[id] = true;
         else
-            out_.list2[id - keys1_.size()] = true;
+            out_.list2[id - lines1_] = true;
     }
 
-    const std::vector<std::string_view>& keys1_;
-    const std::vector<std::string_view>& keys2_;
+    std::size_t lines1_;
+    KeyAt keyAt_;
     AmbiguousKeys& out_;
 };
 
-}  // namespace
-
-AmbiguousKeys FindAmbiguousKeys(const std::vector<std::string_view>& keys1,
-                                const std::vector<std::string_view>& keys2, std::uint64_t seed) {
-    AmbiguousKeys out{.list1 = std::vector<bool>(keys1.size(), false),
-                      .list2 = std::vector<bool>(keys2.size(), false)};
-    const std::size_t lines = keys1.size() + keys2.size();
-    Marker marker(keys1, keys2, out);
+template <typename KeyAt>
+AmbiguousKeys Find(std::size_t lines1, std::size_t lines2, KeyAt keyAt, std::uint64_t seed) {
+    AmbiguousKeys out{.list1 = std::vector<bool>(lines1, false),
+                      .list2 = std::vector<bool>(lines2, false)};
+    const std::size_t lines = lines1 + lines2;
+    Marker<KeyAt> marker(lines1, keyAt, out);
     if (lines >= UINT32_MAX) {
         // Beyond the 32-bit line numbers below: a plain map of every key to its lines.
         std::unordered_map<std::string_view, std::vector<std::size_t>> byKey;
@@ -104,56 +93,83 @@ AmbiguousKeys FindAmbiguousKeys(const std::vector<std::string_view>& keys1,
         return out;
     }
 
-    // Every line's hash, then the lines sorted by hash: first shared out into buckets by the
-    // hash's top bits (a few lines each), then each bucket sorted. Two passes over flat arrays
-    // instead of a hash table's random probe per line.
+    // One word a line: the top bits of its key's hash above its line number. Sorting the words
+    // brings equal hashes together: they are put in buckets of a few hundred by their top bits,
+    // then each bucket is sorted where it lies in the cache. Flat arrays and a few passes over
+    // them, instead of a hash table's random probe per line.
     const Seeds seeds = SeedsOf(seed != 0 ? seed : FreshSeed());
-    std::vector<std::uint64_t> hashes(lines);
-    std::size_t keyed = 0;
+    const int idBits = std::max(1, static_cast<int>(std::bit_width(lines)));
+    const std::uint64_t idMask = (std::uint64_t{1} << idBits) - 1;
+    const int bits = std::clamp(static_cast<int>(std::bit_width(lines)) - 9, 1, 12);
+    const int shift = 64 - bits;
+    std::vector<std::size_t> starts((std::size_t{1} << bits) + 1, 0);
+    std::vector<std::uint64_t> words;
+    words.reserve(lines);
     for (std::size_t id = 0; id < lines; ++id) {
         const std::string_view key = marker.Key(id);
-        hashes[id] = HashKey(key, seeds);
-        keyed += key.empty() ? 0 : 1;
+        if (key.empty())
+            continue;
+        const std::uint64_t word = (HashKey(key, seeds) & ~idMask) | id;
+        words.push_back(word);
+        ++starts[(word >> shift) + 1];
     }
-    if (keyed < 2)
+    if (words.size() < 2)
         return out;
-    const int bits = std::clamp(static_cast<int>(std::bit_width(keyed)) - 2, 1, 22);
-    const int shift = 64 - bits;
-    std::vector<std::uint32_t> starts((std::size_t{1} << bits) + 1, 0);
-    for (std::size_t id = 0; id < lines; ++id)
-        if (!marker.Key(id).empty())
-            ++starts[(hashes[id] >> shift) + 1];
     for (std::size_t b = 1; b < starts.size(); ++b)
         starts[b] += starts[b - 1];
-    std::vector<std::uint32_t> order(keyed);
+    // Scattered into a second array: independent stores, where moving the words in place
+    // would chase one cache miss after another.
     {
-        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-        for (std::size_t id = 0; id < lines; ++id)
-            if (!marker.Key(id).empty())
-                order[next[hashes[id] >> shift]++] = static_cast<std::uint32_t>(id);
+        std::vector<std::uint64_t> scattered(words.size());
+        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+        for (const std::uint64_t word : words)
+            scattered[next[word >> shift]++] = word;
+        words.swap(scattered);
     }
-    const auto byHash = [&hashes](std::uint32_t a, std::uint32_t b) {
-        return hashes[a] < hashes[b];
-    };
+    std::vector<std::uint32_t> run;
     for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
-        std::uint32_t* const begin = order.data() + starts[b];
-        std::uint32_t* const end = order.data() + starts[b + 1];
-        if (end - begin < 2)
-            continue;
-        std::sort(begin, end, byHash);
-        for (std::uint32_t* run = begin; run != end;) {
-            std::uint32_t* after = run + 1;
-            while (after != end && hashes[*after] == hashes[*run])
+        const auto begin = words.begin() + static_cast<std::ptrdiff_t>(starts[b]);
+        const auto end = words.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]);
+        std::sort(begin, end);
+        for (auto at = begin; at != end;) {
+            auto after = at + 1;
+            while (after != end && ((*after ^ *at) & ~idMask) == 0)
                 ++after;
-            marker.MarkRun(run, after);
-            run = after;
+            // Most runs are one line of each list holding one person's key: no list has two
+            // of them, so there is nothing to compare.
+            if (after - at > 1) {
+                run.clear();
+                std::size_t in1 = 0;
+                for (auto i = at; i != after; ++i) {
+                    run.push_back(static_cast<std::uint32_t>(*i & idMask));
+                    in1 += run.back() < lines1 ? 1 : 0;
+                }
+                if (in1 > 1 || run.size() - in1 > 1)
+                    marker.MarkRun(run.data(), run.data() + run.size());
+            }
+            at = after;
         }
     }
     return out;
 }
 
+}  // namespace
+
+AmbiguousKeys FindAmbiguousKeys(const std::vector<std::string_view>& keys1,
+                                const std::vector<std::string_view>& keys2, std::uint64_t seed) {
+    const auto keyAt = [&keys1, &keys2](std::size_t id) {
+        return id < keys1.size() ? keys1[id] : keys2[id - keys1.size()];
+    };
+    return Find(keys1.size(), keys2.size(), keyAt, seed);
+}
+
 AmbiguousKeys FindAmbiguousKeys(const ListPane& list1, const ListPane& list2) {
-    return FindAmbiguousKeys(KeysOf(list1), KeysOf(list2));
+    // The keys are read straight from the panes' line index: no table of them is made.
+    const std::size_t lines1 = list1.LineCount();
+    const auto keyAt = [&list1, &list2, lines1](std::size_t id) {
+        return MatchKey(id < lines1 ? list1.Line(id) : list2.Line(id - lines1));
+    };
+    return Find(lines1, list2.LineCount(), keyAt, 0);
 }
 
 AmbiguousLines AmbiguousResultLines(const AmbiguousKeys& keys,
