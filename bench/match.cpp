@@ -1,7 +1,8 @@
 // Cross-matching of two realistic applicant lists of 1,000 to 1,000,000 lines each: both passes
 // with the index, both passes with the plain search (small sizes only: it is quadratic), and
-// the whole MatchLists once, files included. Peak memory is the process's maximum resident set;
-// run one benchmark per process (--benchmark_filter) for a figure of its own.
+// the whole MatchLists, files included, with and without the namesakes. Peak memory is the
+// process's maximum resident set; run one benchmark per process (--benchmark_filter) for a
+// figure of its own.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -26,6 +27,7 @@
 #include "NamePools.h"
 #include "match/KeyIndex.h"
 #include "match/MatchPasses.h"
+#include "match/Namesakes.h"
 #include "match/PlainSearch.h"
 #include "session/Matching.h"
 #include "text/Cp1251.h"
@@ -354,8 +356,9 @@ BENCHMARK(BM_PassesPlain)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The whole command in a fresh current folder: the passes, the brackets and the three files.
-void BM_MatchListsWhole(benchmark::State& state) {
+// The whole command in a fresh current folder: the passes, the brackets and the three files,
+// with or without looking for the namesakes.
+void RunMatchLists(benchmark::State& state, bool namesakes) {
     ListPair& lists = Lists(static_cast<std::size_t>(state.range(0)));
     vr::ListPane both, only1, only2;
     const vr::MatchPanes panes{lists.list1, lists.list2, both, only1, only2};
@@ -368,13 +371,56 @@ void BM_MatchListsWhole(benchmark::State& state) {
     std::filesystem::current_path(folder);
     const std::string first = vr::Utf8ToCp1251("Історія (Історичний)");
     const std::string second = vr::Utf8ToCp1251("Право (Юридичний)");
-    for (auto _ : state)
-        vr::MatchLists(panes, first, second, vr::ResultDir(folder));
+    std::size_t ambiguous = 0;
+    for (auto _ : state) {
+        const vr::MatchOutcome outcome =
+            vr::MatchLists(panes, first, second, vr::ResultDir(folder), nullptr, namesakes);
+        ambiguous = outcome.ambiguous.both.size() + outcome.ambiguous.only1.size() +
+                    outcome.ambiguous.only2.size();
+    }
     std::filesystem::current_path(saved);
     std::filesystem::remove_all(folder);
+    state.counters["ambiguous"] = static_cast<double>(ambiguous);
     state.counters["peak_rss_MB"] = PeakRssMb();
 }
+
+void BM_MatchListsWhole(benchmark::State& state) {
+    RunMatchLists(state, false);
+}
 BENCHMARK(BM_MatchListsWhole)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchListsWhole)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same command, the ambiguous keys looked for as the window and the command line do: set
+// beside BM_MatchListsWhole of the same size, it gives what the namesakes cost. At 1,000,000
+// lines both count the CPU time of every thread, which a busy machine disturbs less than the
+// wall time.
+void BM_MatchListsNamesakes(benchmark::State& state) {
+    RunMatchLists(state, true);
+}
+BENCHMARK(BM_MatchListsNamesakes)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchListsNamesakes)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The namesakes alone, on one thread.
+void BM_Namesakes(benchmark::State& state) {
+    ListPair& lists = Lists(static_cast<std::size_t>(state.range(0)));
+    std::size_t ambiguous = 0;
+    for (auto _ : state) {
+        const vr::AmbiguousKeys keys = vr::FindAmbiguousKeys(lists.list1, lists.list2);
+        ambiguous =
+            static_cast<std::size_t>(std::count(keys.list1.begin(), keys.list1.end(), true) +
+                                     std::count(keys.list2.begin(), keys.list2.end(), true));
+    }
+    state.counters["ambiguous_lines"] = static_cast<double>(ambiguous);
+}
+BENCHMARK(BM_Namesakes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // --- the anchors: the textbook ways of finding many keys in one text, written plainly ---
 

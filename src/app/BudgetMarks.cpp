@@ -21,12 +21,15 @@ PaneMarks ListMarks(const std::optional<Places>& places, std::size_t lines) {
     return marks;
 }
 
-std::array<PaneMarks, 3> ResultMarks(BudgetZones zones) {
-    const auto marks = [](std::vector<std::uint8_t>& lines) {
-        return PaneMarks{
-            .budgetRule = std::nullopt, .totalRule = std::nullopt, .zones = std::move(lines)};
+std::array<PaneMarks, 3> ResultMarks(BudgetZones zones, AmbiguousLines namesakes) {
+    const auto marks = [](std::vector<std::uint8_t>& lines, std::vector<std::size_t>& ambiguous) {
+        return PaneMarks{.budgetRule = std::nullopt,
+                         .totalRule = std::nullopt,
+                         .zones = std::move(lines),
+                         .namesakes = std::move(ambiguous)};
     };
-    return {marks(zones.both), marks(zones.only1), marks(zones.only2)};
+    return {marks(zones.both, namesakes.both), marks(zones.only1, namesakes.only1),
+            marks(zones.only2, namesakes.only2)};
 }
 
 }  // namespace vr

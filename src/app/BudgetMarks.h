@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/PaneView.h"
+#include "match/Namesakes.h"
 #include "session/BudgetZones.h"
 #include "session/Choosers.h"
 
@@ -19,7 +20,8 @@ namespace vr {
 PaneMarks ListMarks(const std::optional<Places>& places, std::size_t lines);
 
 // The marks of the result panes 3, 4 and 5 (both lists, only list 1, only list 2): the budget
-// zones the session worked out for the match, taken over without a copy.
-std::array<PaneMarks, 3> ResultMarks(BudgetZones zones);
+// zones the session worked out for the match and its lines with namesakes, taken over without
+// a copy.
+std::array<PaneMarks, 3> ResultMarks(BudgetZones zones, AmbiguousLines namesakes = {});
 
 }  // namespace vr

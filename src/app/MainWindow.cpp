@@ -473,9 +473,12 @@ void TForm1::Match() {
         MatchOutcome outcome =
             session_.MatchLists(ListName(Side::First), ListName(Side::Second), ResultsBase());
         const MatchFigures figures = session_.FiguresOf(outcome);
-        resultMarks_ = ResultMarks(std::move(outcome.zones));
+        resultMarks_ = ResultMarks(std::move(outcome.zones), std::move(outcome.ambiguous));
         const std::filesystem::path folder = outcome.files.both.parent_path();
-        ShowStatus(StatusTexts::Matched(figures, folder));
+        // Said only when there are any: the status of a match without namesakes is as it was.
+        const QString namesakes =
+            figures.ambiguousBoth > 0 ? tr("; тёзок: %1").arg(figures.ambiguousBoth) : QString();
+        ShowStatus(StatusTexts::Matched(figures, folder) + namesakes);
         lastResults_ = QFile::decodeName(folder.c_str());
         ui_.OpenFolderLink->show();
     });

@@ -53,6 +53,18 @@ class PaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface
         return QAccessibleWidget::interface_cast(type);
     }
 
+    // The view's description says what its marks are; the caret's line adds what they say of it.
+    QString text(QAccessible::Text t) const override {
+        QString said = QAccessibleWidget::text(t);
+        if (t == QAccessible::Description) {
+            const QString line = View().LineMarksText(View().Caret().line);
+            if (!line.isEmpty()) {
+                said += said.isEmpty() ? line : QStringLiteral(". ") + line;
+            }
+        }
+        return said;
+    }
+
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;

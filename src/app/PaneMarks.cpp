@@ -1,5 +1,6 @@
-// The pane view's marks: the budget rules and zones and the found lines, drawn beside the text
-// and told to screen readers as the view's accessible description.
+// The pane view's marks: the budget rules and zones, the found lines and the lines with
+// namesakes, drawn beside the text and told to screen readers as the view's accessible
+// description.
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -25,7 +26,13 @@ const QColor kSelectedBand(255, 196, 60);
 const QColor kAddedMark(0, 150, 60);
 const QColor kUpMark(0, 150, 160);
 const QColor kDownMark(170, 40, 150);
+// Namesakes: a dotted line under the row, a shape of its own beside the margins' stripes and
+// the solid and dashed rules. Okabe and Ito's reddish purple: told apart from the blue and
+// the orange whatever the colour vision, with a contrast of 3:1 on white and 4.6:1 on a dark
+// base (#2b2b2b).
+const QColor kNamesakeMark(204, 121, 167);
 constexpr int kMarkWidth = 3;  // inside the blank margin around the text
+constexpr int kNamesakeDot = 2;
 
 QString LinesText(std::size_t n) {
     return StatusTexts::Lines(n);
@@ -84,6 +91,9 @@ QString PaneView::MarksSummary() const {
     if (const std::size_t down = changed(kMovedDown); down > 0) {
         parts << tr("опустились: ") + LinesText(down);
     }
+    if (!marks_.namesakes.empty()) {
+        parts << tr("с тёзками: %1").arg(LinesText(marks_.namesakes.size()));
+    }
     if (!found_.empty()) {
         QString text = tr("найдено: ") + LinesText(found_.size());
         if (selectedFound_) {
@@ -96,6 +106,16 @@ QString PaneView::MarksSummary() const {
         summary[0] = summary[0].toUpper();
     }
     return summary;
+}
+
+bool PaneView::IsNamesake(std::size_t line) const {
+    return std::binary_search(marks_.namesakes.begin(), marks_.namesakes.end(), line);
+}
+
+QString PaneView::LineMarksText(std::size_t line) const {
+    return IsNamesake(line)
+               ? tr("Строка %1: у этих балла и имени есть тёзка в одном из списков").arg(line + 1)
+               : QString();
 }
 
 void PaneView::MarksChanged() {
@@ -126,6 +146,11 @@ void PaneView::PaintMarks(QPainter& painter, std::size_t line, bool firstRow, bo
                               : change == kMovedUp ? kUpMark
                                                    : kDownMark;
         painter.fillRect(QRect(kMarkWidth, top, kMarkWidth, rowHeight_), color);
+    }
+    if (IsNamesake(line)) {
+        const int y = top + rowHeight_ - 1 - kNamesakeDot;
+        painter.setPen(QPen(kNamesakeMark, kNamesakeDot, Qt::DotLine, Qt::FlatCap));
+        painter.drawLine(2 * kMarkWidth, y, width - 2 * kMarkWidth, y);
     }
     const auto rule = [&](const std::optional<std::size_t>& under, const QPen& pen) {
         if (!under) {

@@ -481,6 +481,11 @@ void PaneView::NotifyCaret() {
     const auto [from, to] = std::minmax(anchor_, caret_);
     QAccessibleTextSelectionEvent selected(this, ToInt(OffsetOf(from)), ToInt(OffsetOf(to)));
     QAccessible::updateAccessibility(&selected);
+    // The description names the caret's line when it has namesakes.
+    if (!marks_.namesakes.empty()) {
+        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+    }
 }
 
 void PaneView::NotifyTextReplaced() {

@@ -55,6 +55,9 @@ struct PaneMarks {
     // For each line from the first, what changed since an earlier version of the list
     // (kLineAdded, kMovedUp or kMovedDown); lines past the end are unmarked.
     std::vector<std::uint8_t> changes{};
+    // The lines (from 0, ascending) whose key other lines of a list hold too: the line may mean
+    // any of those namesakes.
+    std::vector<std::size_t> namesakes{};
 
     bool operator==(const PaneMarks&) const = default;
 };
@@ -133,6 +136,10 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     std::optional<std::size_t> SelectedFound() const { return selectedFound_; }
     // What the marks say, as the accessible description gives it; empty without marks.
     QString MarksSummary() const;
+    bool IsNamesake(std::size_t line) const;
+    // What the marks say of one line, for the description of the line the caret is on; empty
+    // when they say nothing.
+    QString LineMarksText(std::size_t line) const;
 
     void PaneContentChanged() override;
     void PaneUpdateEnded() override;

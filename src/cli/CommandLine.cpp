@@ -648,9 +648,12 @@ Commands:
              after the operands, or after a file's name without its folder. Prints
              the counts (in both lists, only in list 1, only in list 2), the three
              files and, for a list from the catalogue, how many of its budget places
-             are held by applicants also on the other list; with --json one object
-             with the keys both, only1, only2, files, budget1, budget2,
-             shared_in_budget1, shared_in_budget2 (null where the places are unknown).
+             are held by applicants also on the other list, and how many lines of
+             each result have namesakes (their score and name stand on more than one
+             line of a list); with --json one object with the keys both, only1,
+             only2, files, budget1, budget2, shared_in_budget1, shared_in_budget2
+             (null where the places are unknown), ambiguous_both, ambiguous_only1 and
+             ambiguous_only2.
              Example: vrediteli match "Право (Юридичний)" "Історія (Історичний)"
   find       Finds NAME (letter case, apostrophe forms and extra blanks ignored) in
              both lists, given as for match: for the first line holding it in each

@@ -118,7 +118,10 @@ void PrintMatch(const MatchFigures& figures, const ResultFiles& files, bool json
             {QStringLiteral("budget1"), Optional(figures.budget1)},
             {QStringLiteral("budget2"), Optional(figures.budget2)},
             {QStringLiteral("shared_in_budget1"), Optional(figures.sharedInBudget1)},
-            {QStringLiteral("shared_in_budget2"), Optional(figures.sharedInBudget2)}};
+            {QStringLiteral("shared_in_budget2"), Optional(figures.sharedInBudget2)},
+            {QStringLiteral("ambiguous_both"), static_cast<qint64>(figures.ambiguousBoth)},
+            {QStringLiteral("ambiguous_only1"), static_cast<qint64>(figures.ambiguousOnly1)},
+            {QStringLiteral("ambiguous_only2"), static_cast<qint64>(figures.ambiguousOnly2)}};
         PrintJson(QJsonDocument(result), out);
         return;
     }
@@ -141,6 +144,12 @@ void PrintMatch(const MatchFigures& figures, const ResultFiles& files, bool json
     };
     budget(1, figures.budget1, figures.sharedInBudget1);
     budget(2, figures.budget2, figures.sharedInBudget2);
+    // Said only when there are any, so the output of a match without namesakes stays as it was.
+    if (figures.ambiguousBoth + figures.ambiguousOnly1 + figures.ambiguousOnly2 > 0) {
+        out << "lines with namesakes: " << figures.ambiguousBoth << " in both lists, "
+            << figures.ambiguousOnly1 << " only in list 1, " << figures.ambiguousOnly2
+            << " only in list 2\n";
+    }
 }
 
 void PrintFind(const FindResult& found, bool json, std::ostream& out, const QJsonObject& history) {

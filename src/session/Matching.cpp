@@ -40,7 +40,8 @@ fs::path ResultDir(const fs::path& base) {
 }
 
 MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
-                        const std::string& second, const fs::path& resultDir, ByteSink* sink) {
+                        const std::string& second, const fs::path& resultDir, ByteSink* sink,
+                        bool findNamesakes) {
     GiveLargeBlocksBack();
     std::error_code ignored;
     // A folder that cannot be made shows up as the failure to create the first file.
@@ -76,6 +77,7 @@ MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
     ListPane only[2];
     std::vector<std::size_t> onlyLines[2];
     std::vector<MatchedPair> pairs;
+    AmbiguousKeys ambiguous;
     {
         // List 2's bracket opens before the result's and closes after the result is saved.
         const UpdateBracket list2Bracket(panes.list2);
@@ -115,6 +117,9 @@ MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
             onlyLines[1] = FillOnlyPane(panes.list2, 2, panes.both, only[1], findInPieces);
         });
         panes.both.SaveToFile(files.both, sink);
+        // The namesakes read only the lists: they are looked for while the passes run.
+        if (findNamesakes)
+            ambiguous = FindAmbiguousKeys(panes.list1, panes.list2);
         passes.get();
     }
 
@@ -132,10 +137,14 @@ MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
     for (ListPane* pane :
          {&panes.list1, &panes.list2, &panes.both, &panes.onlyFirst, &panes.onlySecond})
         pane->ResetCaret();
+    AmbiguousLines ambiguousLines;
+    if (findNamesakes)
+        ambiguousLines = AmbiguousResultLines(ambiguous, pairs, onlyLines[0], onlyLines[1]);
     return {.files = files,
             .pairs = std::move(pairs),
             .only1 = std::move(onlyLines[0]),
             .only2 = std::move(onlyLines[1]),
+            .ambiguous = std::move(ambiguousLines),
             .zones = {}};
 }
 

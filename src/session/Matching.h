@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/MatchPasses.h"
+#include "match/Namesakes.h"
 #include "session/BudgetZones.h"
 #include "text/FileIO.h"
 #include "text/ListPane.h"
@@ -44,14 +45,15 @@ struct ResultFiles {
 };
 
 // What one cross-matching gave: the files, for every line of the both-lists pane the line
-// numbers it names, for every line of each only pane its line of that list (from 1), and
-// which of those lines lie within the budget places (filled by Session::MatchLists, which
-// knows the lists' places).
+// numbers it names, for every line of each only pane its line of that list (from 1), which
+// result lines hold an ambiguous key (empty when not looked for), and which of those lines lie
+// within the budget places (filled by Session::MatchLists, which knows the lists' places).
 struct MatchOutcome {
     ResultFiles files;
     std::vector<MatchedPair> pairs;
     std::vector<std::size_t> only1;
     std::vector<std::size_t> only2;
+    AmbiguousLines ambiguous;
     BudgetZones zones;
 };
 
@@ -61,9 +63,10 @@ std::filesystem::path ResultDir(const std::filesystem::path& base);
 // `first` and `second` are the rows' texts (Windows-1251). Fills the result panes, saves each
 // into `resultDir` (made with its parents when missing) and last puts every caret at the
 // start. Throws FileError when a result file cannot be written; every bracket it opened is
-// closed by then.
+// closed by then. Without `findNamesakes` the outcome's ambiguous lines stay empty (to measure
+// what looking for them costs).
 MatchOutcome MatchLists(const MatchPanes& panes, const std::string& first,
                         const std::string& second, const std::filesystem::path& resultDir,
-                        ByteSink* sink = nullptr);
+                        ByteSink* sink = nullptr, bool findNamesakes = true);
 
 }  // namespace vr

@@ -255,6 +255,9 @@ MatchFigures Session::FiguresOf(const MatchOutcome& outcome) const {
     figures.only2 = dataLines(panes_.onlySecond);
     figures.budget1 = zones.budget1;
     figures.budget2 = zones.budget2;
+    figures.ambiguousBoth = outcome.ambiguous.both.size();
+    figures.ambiguousOnly1 = outcome.ambiguous.only1.size();
+    figures.ambiguousOnly2 = outcome.ambiguous.only2.size();
     if (zones.budget1) {
         figures.sharedInBudget1 = static_cast<std::size_t>(std::ranges::count_if(
             zones.both, [](std::uint8_t zone) { return (zone & kInBudget1) != 0; }));

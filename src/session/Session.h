@@ -68,6 +68,11 @@ struct MatchFigures {
     // for list 2 (a line of list 2 is there when some key of list 1 first occurs in it).
     std::optional<std::size_t> sharedInBudget1;
     std::optional<std::size_t> sharedInBudget2;
+    // Lines of each result pane whose key stands on more than one line of list 1 or of list 2:
+    // two people of one score and name, either of whom the line may mean.
+    std::size_t ambiguousBoth = 0;
+    std::size_t ambiguousOnly1 = 0;
+    std::size_t ambiguousOnly2 = 0;
 };
 
 // The names of the list files of the two file commands, taken against the current folder.

@@ -574,6 +574,34 @@ TEST_F(RunCommandTest, MatchOfTwoFilesFetchesNothing) {
               W(" #   in1  in2     Нехороший человек:\r\n1    1    1    195,5  Коваль Іван \r\n"));
 }
 
+// Two people of one score and name share a key: the lines holding it are counted per result.
+TEST_F(RunCommandTest, MatchCountsTheLinesWithNamesakes) {
+    std::ofstream(folder.path() / "in1.txt", std::ios::binary)
+        << W("1. Коваль Іван 195\r\n2. Коваль Іван 195\r\n3. Лис Олег 180\r\n");
+    std::ofstream(folder.path() / "in2.txt", std::ios::binary)
+        << W("1. Коваль Іван 195\r\n2. Ткач Ольга 190\r\n3. Ткач Ольга 190\r\n4. Лис Олег "
+             "181\r\n");
+    ASSERT_EQ(Run({"match", "--file1", "in1.txt", "--file2", "in2.txt", "--json"}), 0) << err.str();
+    const QJsonObject result = Json().object();
+    EXPECT_EQ(result.keys(), (QStringList{"ambiguous_both", "ambiguous_only1", "ambiguous_only2",
+                                          "both", "budget1", "budget2", "files", "only1", "only2",
+                                          "shared_in_budget1", "shared_in_budget2"}));
+    EXPECT_EQ(result["both"].toInt(), 2);
+    EXPECT_EQ(result["only1"].toInt(), 1);
+    EXPECT_EQ(result["only2"].toInt(), 3);
+    EXPECT_EQ(result["ambiguous_both"].toInt(), 2);   // Коваль twice in list 1
+    EXPECT_EQ(result["ambiguous_only1"].toInt(), 0);  // Лис with another score in list 2
+    EXPECT_EQ(result["ambiguous_only2"].toInt(), 2);  // Ткач twice in list 2
+
+    ASSERT_EQ(Run({"match", "--file1", "in1.txt", "--file2", "in2.txt"}), 0) << err.str();
+    const fs::path results = folder.path() / "Результаты поиска";
+    EXPECT_EQ(out.str(),
+              "in both lists:        2  " + (results / "in1.txt AND in2.txt.txt").string() +
+                  "\nonly in list 1:       1  " + (results / "in1.txt --- in2.txt.txt").string() +
+                  "\nonly in list 2:       3  " + (results / "in2.txt --- in1.txt.txt").string() +
+                  "\nlines with namesakes: 2 in both lists, 0 only in list 1, 2 only in list 2\n");
+}
+
 TEST_F(RunCommandTest, MatchGivesTheBudgetFiguresOfCatalogueLists) {
     ASSERT_EQ(Run({"match", "Право (Юридичний)", "Історія (Історичний)", "--json"}), 0)
         << err.str();

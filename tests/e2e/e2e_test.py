@@ -189,7 +189,7 @@ def typical_road(session, demo, args, work, root, artifacts):
     road.check_match(road.pane_list(32), road.pane_list(29), titles[32], titles[29],
                      "of two site lists", spoil=args.break_expectation)
     command_line_agrees(args.vrediteli, demo, root, work, titles[32], titles[29],
-                        road.result_files())
+                        road.result_files(), road.pane_list(32), road.pane_list(29))
     overlap_agrees(args.vrediteli, demo, root, work)
     find_all_agrees(args.vrediteli, demo, root, work, 32)
     shot = os.path.join(artifacts, "typical-road.png")
@@ -304,7 +304,8 @@ def run_without_display(program, arguments, folder):
     return json.loads(done.stdout.decode("utf-8"))
 
 
-def command_line_agrees(program, demo, root, work, first, second, window_files):
+def command_line_agrees(program, demo, root, work, first, second, window_files, list1,
+                        list2):
     log("the command line, without a display: the catalogue, and the same files as the window")
     entries = run_without_display(program, ["--site-root", root, "catalogue", "--json"], work)
     check("catalogue from the command line",
@@ -323,6 +324,9 @@ def command_line_agrees(program, demo, root, work, first, second, window_files):
             written = f.read()
         check(f"command line's {name!r} against the window's", written, window_files[name])
         check(f"count {key!r} of the command line", result[key], written.count(b"\r\n") - 1)
+    check("lines with namesakes from the command line",
+          [result[key] for key in ("ambiguous_both", "ambiguous_only1", "ambiguous_only2")],
+          list(model.ambiguous_counts(list1, list2)))
 
 
 def overlap_agrees(program, demo, root, work):

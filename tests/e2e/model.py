@@ -5,6 +5,7 @@ the program: catalogue titles, list lines from pages and from text files, the cr
 and the result files. Texts are Python strings; files are Windows-1251 bytes.
 """
 
+from collections import Counter
 import json
 import re
 
@@ -112,6 +113,19 @@ def match(list1, list2):
                 pane.append("%-5d%-5d%s" % (len(pane), k, key))
         panes.append(pane)
     return panes
+
+
+def ambiguous_counts(list1, list2):
+    """Lines of panes 3, 4 and 5 whose key is the key of more than one line of either list."""
+    counts = [Counter(line[5:] for line in lines) for lines in (list1, list2)]
+
+    def ambiguous(key):
+        return bool(key) and (counts[0][key] > 1 or counts[1][key] > 1)
+
+    # Every data line names its list line in its second number field.
+    pane3, pane4, pane5 = match(list1, list2)
+    return tuple(sum(ambiguous(lines[int(line[5:10]) - 1][5:]) for line in pane[1:])
+                 for pane, lines in ((pane3, list1), (pane4, list1), (pane5, list2)))
 
 
 def result_names(first, second):
