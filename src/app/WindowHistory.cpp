@@ -1,8 +1,10 @@
 #include "app/WindowHistory.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "session/NameOverTime.h"
@@ -47,6 +49,7 @@ void WindowHistory::Use(const std::optional<std::filesystem::path>& file) {
     session_.SetRecorder(nullptr);
     session_.SetStoredPageChoice({});
     recorder_.reset();
+    file_ = file;
     if (!file) {
         return;
     }
@@ -63,16 +66,29 @@ void WindowHistory::Use(const std::optional<std::filesystem::path>& file) {
         });
 }
 
-void WindowHistory::AddCommands(QWidget* pane1, QWidget* pane2) {
-    const auto command = [](QWidget* pane, const char* name, Qt::Key key) {
-        auto* action = new QAction(QStringLiteral("Что изменилось…"), pane);
+void WindowHistory::AddCommands(QWidget* pane1, QWidget* pane2, QMenu* menu) {
+    // The shortcut belongs to the menu's command; the pane's command shows it, as the pane's
+    // own "Копировать" does, for one key cannot have two owners in one window.
+    const auto command = [menu](QWidget* pane, const char* name, const QString& caption,
+                                Qt::Key key) {
+        const QKeySequence keys(Qt::CTRL | Qt::ALT | key);
+        auto* action = new QAction(QCoreApplication::translate("WindowHistory", "Что изменилось…") +
+                                       QLatin1Char('\t') + keys.toString(QKeySequence::NativeText),
+                                   pane);
         action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | key));
         pane->addAction(action);
-        return action;
+        auto* inMenu = menu->addAction(caption);
+        inMenu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+        inMenu->setShortcut(keys);
+        QObject::connect(inMenu, &QAction::triggered, action, &QAction::trigger);
+        return std::pair(action, inMenu);
     };
-    changes1_ = command(pane1, "Changes1", Qt::Key_1);
-    changes2_ = command(pane2, "Changes2", Qt::Key_2);
+    std::tie(changes1_, menuChanges1_) = command(
+        pane1, "Changes1",
+        QCoreApplication::translate("WindowHistory", "Что изменилось в списке 1…"), Qt::Key_1);
+    std::tie(changes2_, menuChanges2_) = command(
+        pane2, "Changes2",
+        QCoreApplication::translate("WindowHistory", "Что изменилось в списке 2…"), Qt::Key_2);
 }
 
 void WindowHistory::StoredShown(UtcTime fetched) {
