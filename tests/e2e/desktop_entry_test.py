@@ -50,6 +50,15 @@ def check_soon(what, read, expected, timeout=60):
         raise E2eFailure(f"{what}: expected {expected!r}, got {last[0]!r}") from None
 
 
+def specialties(count):
+    """`count` with the Russian form of "специальность" that agrees with it."""
+    if count % 10 == 1 and count % 100 != 11:
+        return f"{count} специальность"
+    if 2 <= count % 10 <= 4 and not 12 <= count % 100 <= 14:
+        return f"{count} специальности"
+    return f"{count} специальностей"
+
+
 def install(build_dir, prefix):
     log(f"cmake --install into {prefix}")
     done = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
@@ -142,7 +151,7 @@ def first_start(session, demo, entry, home, prefix, root, authority, artifacts):
     win.click_button(dialog, "Загрузить")
     titles = demo.titles()
     check_soon("the status line after choosing the site", win.status_text,
-               f"Сайт {root}: {len(titles)} специальностей.")
+               f"Сайт {root}: {specialties(len(titles))}.")
     check("items of selector 1 from the https site", win.selector_items(1), titles)
     config = os.path.join(home, ".config", "vrediteli")
     remembered = "".join(open(os.path.join(config, n), encoding="utf-8").read()
@@ -153,6 +162,19 @@ def first_start(session, demo, entry, home, prefix, root, authority, artifacts):
     shot = os.path.join(artifacts, "desktop-entry-https.png")
     e = win.frame().queryComponent().getExtents(0)
     session.screenshot(shot, (e.x, e.y, e.width, e.height))
+
+    log("'История…' shows where the history of the loaded catalogue went")
+    history = os.path.join(home, ".local", "share", "vrediteli", "history.sqlite")
+    win.menu_command_by_mouse("Файлы и сайт", "История…")
+    dialog = wait_for("the history dialog", lambda: win.dialog("История"), 20)
+    where = [o.name for o in win.labels_of(dialog) if o.name.startswith("История пишется")]
+    if not where or f"«{history}»" not in where[0]:
+        raise E2eFailure(f"the history dialog does not name {history}: {where}")
+    e = dialog.queryComponent().getExtents(0)
+    session.screenshot(os.path.join(artifacts, "history-dialog.png"),
+                       (e.x, e.y, e.width, e.height))
+    win.click_button(dialog, "Отмена")
+    wait_for("the history dialog to close", lambda: win.dialog("История") is None, 10)
     session.stop_program(proc)
 
 

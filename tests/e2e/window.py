@@ -303,13 +303,16 @@ class Window:
         return None
 
     def field(self, dialog, name):
-        """The text field named `name` in `dialog`; for an editable combo box, its text."""
+        """The text field named `name` in `dialog`, or labelled "`name`:" (an editable combo
+        box is read by its text, and found by its label); for a combo box, its text."""
         for obj in _walk(dialog):
-            if obj.name == name and obj.getRoleName() in ("text", "combo box"):
+            if obj.getRoleName() in ("text", "combo box") and (
+                    obj.name == name or name + ":" in self.labelled_by(obj)):
                 if obj.getRoleName() == "combo box":
                     return next(c for c in _children(obj) if c.getRoleName() == "text")
                 return obj
-        raise E2eFailure(f"no field {name!r} in the dialog {dialog.name!r}")
+        seen = [(o.getRoleName(), o.name) for o in _walk(dialog)]
+        raise E2eFailure(f"no field {name!r} in the dialog {dialog.name!r}: {seen}")
 
     def type_in_field(self, field, text):
         self.session.click(*_center(field))
@@ -317,6 +320,10 @@ class Window:
         log(f"type {text!r}")
         self.session.type_text(text)
         wait_for(f"{text!r} in the field", lambda: _text(field) == text, 10)
+
+    @staticmethod
+    def labels_of(dialog):
+        return [o for o in _walk(dialog) if o.getRoleName() == "label"]
 
     def click_button(self, dialog, caption):
         button = next((o for o in _walk(dialog)
