@@ -68,7 +68,7 @@ HistoryFileDialog::HistoryFileDialog(const QString& file, QWidget* parent)
     selectFile(QFileInfo(file).fileName());
 }
 
-HistoryDialog::HistoryDialog(const std::optional<std::filesystem::path>& inUse,
+HistoryDialog::HistoryDialog(const std::optional<std::filesystem::path>& inUse, bool usable,
                              const std::filesystem::path& named,
                              const std::filesystem::path& standard, QWidget* parent)
     : QDialog(parent), standard_(standard) {
@@ -82,6 +82,9 @@ HistoryDialog::HistoryDialog(const std::optional<std::filesystem::path>& inUse,
     Where->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (!inUse) {
         Where->setText(tr("Сейчас история не ведётся."));
+    } else if (!usable) {
+        Where->setText(
+            tr("История не ведётся: файл «%1» открыть не удалось.").arg(PathText(*inUse)));
     } else if (std::error_code error; !std::filesystem::exists(*inUse, error)) {
         Where->setText(tr("История пишется в файл «%1»; его ещё нет.").arg(PathText(*inUse)));
     } else {

@@ -39,10 +39,10 @@ class HistoryDialog : public QDialog {
         std::filesystem::path file;  // absolute
     };
 
-    // `inUse`: the file the window records into now (none: the history is off); `named`:
-    // the file the settings name, shown when the history is off; `standard`: the default
-    // file, which "По умолчанию" puts back.
-    HistoryDialog(const std::optional<std::filesystem::path>& inUse,
+    // `inUse`: the file the window records into now (none: the history is off), `usable`
+    // false when that file could not be opened; `named`: the file the settings name, shown
+    // when the history is off; `standard`: the default file, which "По умолчанию" puts back.
+    HistoryDialog(const std::optional<std::filesystem::path>& inUse, bool usable,
                   const std::filesystem::path& named, const std::filesystem::path& standard,
                   QWidget* parent = nullptr);
 

@@ -313,8 +313,8 @@ std::filesystem::path TForm1::ResultsBase() const {
 void TForm1::HistoryClick() {
     gate_.Pass([this] {
         const std::unique_ptr<QSettings> settings = OpenProgramSettings();
-        HistoryDialog dialog(history_->File(), HistoryFileNamed(*settings), DefaultHistoryPath(),
-                             this);
+        HistoryDialog dialog(history_->File(), history_->InUse(), HistoryFileNamed(*settings),
+                             DefaultHistoryPath(), this);
         if (dialog.exec() != QDialog::Accepted) {
             return;
         }

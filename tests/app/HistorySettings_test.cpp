@@ -203,6 +203,15 @@ TEST_F(HistorySettingsTest, AFileThatCannotBeUsedIsSaidOnceAndTheWindowGoesOnWit
     PickList4();
     EXPECT_EQ(window->Memo2()->Pane().LineCount(), 1u);
     EXPECT_FALSE(window->StatusLine()->text().contains(QStringLiteral("История")));
+
+    QString where;
+    ASSERT_TRUE(WhileModal<HistoryDialog>([&] { window->HistoryCommand()->trigger(); },
+                                          [&](HistoryDialog& dialog) {
+                                              where = dialog.Where->text();
+                                              dialog.reject();
+                                          }));
+    EXPECT_EQ(where, QStringLiteral("История не ведётся: файл «") + Q(unusable) +
+                         QStringLiteral("» открыть не удалось."));
 }
 
 TEST_F(HistorySettingsTest, WhatChangedIsInTheDropDownWithTheShortcuts) {
