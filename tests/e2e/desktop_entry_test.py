@@ -193,6 +193,14 @@ def next_start(session, demo, entry, home, prefix, root, artifacts):
     win.pick(2, 29)
     check_soon("pane 2 from the https site", lambda: win.pane_text(2),
                model.shown_text(demo.page_lines(demo.catalogue[29]["href"])))
+    log("Ctrl+Alt+1, the key of 'Что изменилось в списке 1…': one version is nothing to compare")
+    win.session.click(*win.center_of(win.pane(1)))
+    win.session.key("ctrl+alt+1")
+    box = win.wait_alert("the message of 'Что изменилось в списке 1…'", 20)
+    text = box.text
+    win.close_alert(box)
+    check("the message of 'Что изменилось в списке 1…'", text,
+          "Список 1 ещё не с чем сравнить: в истории меньше двух его версий.")
     box = win.command("Задержать вредителей!")
     if box:
         raise E2eFailure(f"the match showed a message: {box.text!r}")

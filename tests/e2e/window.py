@@ -322,6 +322,10 @@ class Window:
         wait_for(f"{text!r} in the field", lambda: _text(field) == text, 10)
 
     @staticmethod
+    def center_of(obj):
+        return _center(obj)
+
+    @staticmethod
     def labels_of(dialog):
         return [o for o in _walk(dialog) if o.getRoleName() == "label"]
 
