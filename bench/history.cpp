@@ -17,7 +17,7 @@
 
 #include "NamePools.h"
 #include "store/History.h"
-#include "store/Sha256.h"
+#include "text/Sha256.h"
 
 // The replacement operators below pair malloc with free; GCC sees only the new/delete pairs
 // they replace and would warn at every inlined delete of this file.
@@ -201,6 +201,44 @@ void BM_RecordUnchangedPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RecordUnchangedPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same page as the program records a fetched one: its hash was worked out while its bytes
+// arrived (HttpClient::LastBodySha256), so "seen again" is one row and no pass over 60 MB.
+void BM_RecordUnchangedFetchedPage(benchmark::State& state) {
+    const std::vector<std::string> lines = ListLines(1000000, 1);
+    const std::string page = PageOf(lines, true);
+    Scratch scratch;
+    vr::History history = vr::History::Open(scratch.File());
+    vr::PageRecord record = RecordOf(Page(1), 0, page, lines);
+    record.sha256 = vr::Sha256(page);
+    history.Record(record);
+    for (auto _ : state) {
+        state.PauseTiming();
+        record.fetched += std::chrono::hours(24);
+        state.ResumeTiming();
+        const vr::RecordResult result = history.Record(record);
+        if (result.newContent || !result.snapshot) {
+            state.SkipWithError("not seen again");
+        }
+    }
+    state.counters["page_MB"] = static_cast<double>(page.size()) / 1e6;
+}
+BENCHMARK(BM_RecordUnchangedFetchedPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Where that hash's time went instead: 60 MB fed in the 16 KiB pieces libcurl hands over,
+// spread over the download rather than added after it.
+void BM_Sha256WhileArriving(benchmark::State& state) {
+    const std::string page = PageOf(ListLines(1000000, 1), true);
+    constexpr std::size_t kPiece = 16384;
+    for (auto _ : state) {
+        vr::Sha256Stream stream;
+        for (std::size_t at = 0; at < page.size(); at += kPiece) {
+            stream.Add(std::string_view(page).substr(at, kPiece));
+        }
+        benchmark::DoNotOptimize(stream.Finish());
+    }
+}
+BENCHMARK(BM_Sha256WhileArriving)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The hash alone, the floor of an unchanged page's cost.
 void BM_Sha256Of60MbPage(benchmark::State& state) {

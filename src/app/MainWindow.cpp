@@ -72,6 +72,10 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
       memos_(session_.Panes().list1, session_.Panes().list2, session_.Panes().both,
              session_.Panes().onlyFirst, session_.Panes().onlySecond) {
     site_.root = session_.SiteRoot();
+    if (fetcher_) {
+        session_.SetLastPageEncoding([this] { return fetcher_->LastContentEncoding(); });
+        session_.SetLastPageDigest([this] { return fetcher_->LastBodySha256(); });
+    }
     BuildLayout();
     ConnectHandlers();
     session_.SetView(this);
@@ -79,7 +83,7 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
         historyNotice_ = text;
         ui_.StatusLine->setText(text);
     });
-    history_->AddCommands(ui_.Memo1, ui_.Memo2);
+    history_->AddCommands(ui_.Memo1, ui_.Memo2, ui_.FilesAndSite);
     connect(history_->AddPlotCommand(ui_.FindMeBar), &QAction::triggered, this, [this] {
         gate_.Pass([this] {
             Guarded(report_, [this] { history_->OpenPlot(ui_.FindMeBar->Field()->text()); });
@@ -352,6 +356,7 @@ void TForm1::Retranslate() {
         {ui_.OpenList2, tr("Открыть список 2…")},
         {ui_.SiteCommand, tr("Сайт…")},
         {ui_.ResultsCommand, tr("Папка результатов…")},
+        {ui_.HistoryCommand, tr("История…")},
         {ui_.LanguageMenu->menuAction(), tr("Язык")},
     };
     for (const auto& [action, text] : commands) {

@@ -121,6 +121,7 @@ class TForm1 : public QMainWindow, private SessionView {
     QAction* OpenList2() const { return ui_.OpenList2; }  // "Открыть список 2…" (Ctrl+Shift+O)
     QAction* SiteCommand() const { return ui_.SiteCommand; }  // "Сайт…"
     QAction* ResultsCommand() const { return ui_.ResultsCommand; }  // "Папка результатов…"
+    QAction* HistoryCommand() const { return ui_.HistoryCommand; }  // "История…"
     QLabel* SiteLabel() const { return ui_.SiteLabel; }  // the site in use, in the status bar
     QLabel* OpenFolderLink() const { return ui_.OpenFolderLink; }  // shown after a match
     // "Язык": Русский, Українська, English; the checked one is the window's language.
@@ -146,6 +147,7 @@ class TForm1 : public QMainWindow, private SessionView {
     void OpenList2Click();
     void SiteClick();
     void ResultsClick();
+    void HistoryClick();
     // The site chosen in "Сайт…": checked first (SiteProblem) without any fetch; its
     // catalogue is loaded at once and, only when it loaded, the site is remembered and put at
     // the top of the recent sites. A site that fails leaves the earlier one in use.
@@ -155,6 +157,8 @@ class TForm1 : public QMainWindow, private SessionView {
     void OpenListFile(Side side, const QString& file);
     // Where "Результаты поиска" goes from now on (remembered).
     void ChooseResultsFolder(const QString& folder);
+    // The history from now on (remembered): recorded into `file`, or none when not `enabled`.
+    void ChooseHistory(bool enabled, const std::filesystem::path& file);
     // Opens the folder of the last match's result files.
     void OpenResultsFolder();
     // The window's language from now on (remembered); every text that is shown changes at once.
@@ -202,6 +206,7 @@ class TForm1 : public QMainWindow, private SessionView {
         QAction* OpenList2 = nullptr;
         QAction* SiteCommand = nullptr;
         QAction* ResultsCommand = nullptr;
+        QAction* HistoryCommand = nullptr;
         QLabel* SiteLabel = nullptr;
         QLabel* OpenFolderLink = nullptr;
         QMenu* LanguageMenu = nullptr;
@@ -270,6 +275,7 @@ class TForm1 : public QMainWindow, private SessionView {
     void AskListFile(Side side);
     void LoadListFile(Side side, const QString& file);
     void SetResultsFolder(const QString& folder);
+    void SetHistory(bool enabled, const std::filesystem::path& file);
     Selector* Box(Side side) const { return side == Side::First ? ui_.ComboBox1 : ui_.ComboBox2; }
     // Gives every pane the marks that fit what it holds now and searches the find bar's name
     // again.

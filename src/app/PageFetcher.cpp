@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "app/InputGate.h"
@@ -26,8 +27,10 @@ struct Transfer {
     std::atomic<int> attempt{1};
     std::atomic<int> maxAttempts{1};
     std::atomic<std::size_t> bytes{0};
-    std::string page;            // written by the worker before `done`
-    std::exception_ptr failure;  // likewise
+    std::string page;                    // written by the worker before `done`
+    std::string encoding;                // likewise: the page's Content-Encoding
+    std::optional<Sha256Digest> digest;  // likewise: its SHA-256
+    std::exception_ptr failure;          // likewise
 };
 
 // Ends the worker on every way out: a fetch the window no longer waits for is cancelled.
@@ -73,6 +76,8 @@ std::string PageFetcher::Fetch(const std::string& address) {
                 transfer->bytes = progress.bytes;
                 return !transfer->cancel.load();
             });
+            transfer->encoding = client_.LastContentEncoding();
+            transfer->digest = client_.LastBodySha256();
         } catch (...) {
             transfer->failure = std::current_exception();
         }
@@ -117,8 +122,12 @@ std::string PageFetcher::Fetch(const std::string& address) {
     }
 
     if (transfer->failure) {
+        lastEncoding_.clear();
+        lastDigest_.reset();
         std::rethrow_exception(transfer->failure);
     }
+    lastEncoding_ = std::move(transfer->encoding);
+    lastDigest_ = transfer->digest;
     return std::move(transfer->page);
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/FetchDialog.h"
@@ -33,6 +34,11 @@ class PageFetcher {
     // The page at `address` (Windows-1251), as HttpClient::FetchPage gives it.
     std::string Fetch(const std::string& address);
 
+    // The Content-Encoding and the SHA-256 of the page the last fetch gave (HttpClient's), for
+    // the session's warnings and its history; empty and none after a failed fetch.
+    const std::string& LastContentEncoding() const { return lastEncoding_; }
+    const std::optional<Sha256Digest>& LastBodySha256() const { return lastDigest_; }
+
     // How the fetches that follow reach the site (HttpClient::SetAccess).
     void SetAccess(SiteAccess access) { client_.SetAccess(std::move(access)); }
 
@@ -49,6 +55,8 @@ class PageFetcher {
     QString heading_;
     int running_ = 0;                    // fetches under way; the window's thread only
     QPointer<FetchDialog> shownDialog_;  // of the innermost fetch
+    std::string lastEncoding_;
+    std::optional<Sha256Digest> lastDigest_;
 };
 
 }  // namespace vr

@@ -18,13 +18,16 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/HistoryDialog.h"
 #include "app/MainWindow.h"
 #include "app/RecentList.h"
 #include "app/SiteDialog.h"
 #include "app/StatusTexts.h"
+#include "cli/HistorySetting.h"
 #include "cli/SiteRootOption.h"
 #include "session/RussianPlural.h"
 #include "site/HttpAddress.h"
+#include "store/History.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -80,6 +83,7 @@ void TForm1::BuildFileAndSiteMenu() {
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     ui_.SiteCommand = command("SiteCommand", tr("Сайт…"), QKeySequence());
     ui_.ResultsCommand = command("ResultsCommand", tr("Папка результатов…"), QKeySequence());
+    ui_.HistoryCommand = command("HistoryCommand", tr("История…"), QKeySequence());
     BuildLanguageMenu();
 }
 
@@ -151,6 +155,7 @@ void TForm1::ConnectFileAndSiteHandlers() {
     connect(ui_.OpenList2, &QAction::triggered, this, &TForm1::OpenList2Click);
     connect(ui_.SiteCommand, &QAction::triggered, this, &TForm1::SiteClick);
     connect(ui_.ResultsCommand, &QAction::triggered, this, &TForm1::ResultsClick);
+    connect(ui_.HistoryCommand, &QAction::triggered, this, &TForm1::HistoryClick);
     connect(ui_.OpenFolderLink, &QLabel::linkActivated, this, &TForm1::OpenResultsFolder);
     dropTargets_[0] = ui_.Memo1->viewport();
     dropTargets_[1] = ui_.Memo2->viewport();
@@ -347,6 +352,50 @@ std::filesystem::path TForm1::ResultsBase() const {
                                         .toStdString());
     }
     return LocalPath(resultsFolder_);
+}
+
+void TForm1::HistoryClick() {
+    gate_.Pass([this] {
+        const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+        HistoryDialog dialog(history_->File(), history_->InUse(), HistoryFileNamed(*settings),
+                             DefaultHistoryPath(), this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        const HistoryDialog::Choice choice = dialog.Chosen();
+        SetHistory(choice.enabled, choice.file);
+    });
+}
+
+void TForm1::ChooseHistory(bool enabled, const std::filesystem::path& file) {
+    gate_.Pass([this, enabled, &file] { SetHistory(enabled, file); });
+}
+
+void TForm1::SetHistory(bool enabled, const std::filesystem::path& file) {
+    Run([this, enabled, &file] {
+        const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+        // Off keeps the file named, so that turning the history on again finds it.
+        const std::filesystem::path named = file.empty() ? HistoryFileNamed(*settings) : file;
+        if (!StoreHistorySetting(*settings, enabled, named)) {
+            throw std::runtime_error("Cannot write the settings file " +
+                                     Quoted(settings->fileName()) + ".");
+        }
+        history_->Use(enabled ? std::optional(named) : std::nullopt);
+        // What the history said on opening (a file kept aside, a file it cannot use) is said
+        // here, once, with the choice.
+        const QString notice = std::exchange(historyNotice_, QString());
+        const QString path = QFile::decodeName(QByteArray::fromStdString(named.native()));
+        QString text;
+        if (!enabled) {
+            text = tr("История выключена: загруженные списки не записываются.");
+        } else if (history_->InUse()) {
+            text =
+                tr("История — в файле «%1», %2.").arg(path, DataSizeText(HistoryFileSize(named)));
+        } else {
+            text = tr("История не ведётся.");
+        }
+        ShowStatus((notice.isEmpty() ? text : text + QLatin1Char(' ') + notice).toStdString());
+    });
 }
 
 void TForm1::OpenResultsFolder() {

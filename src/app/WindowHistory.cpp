@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "session/NameOverTime.h"
@@ -49,6 +50,7 @@ void WindowHistory::Use(const std::optional<std::filesystem::path>& file) {
     session_.SetRecorder(nullptr);
     session_.SetStoredPageChoice({});
     recorder_.reset();
+    file_ = file;
     if (!file) {
         return;
     }
@@ -66,17 +68,30 @@ void WindowHistory::Use(const std::optional<std::filesystem::path>& file) {
         });
 }
 
-void WindowHistory::AddCommands(QWidget* pane1, QWidget* pane2) {
-    const auto command = [](QWidget* pane, const char* name, Qt::Key key) {
+void WindowHistory::AddCommands(QWidget* pane1, QWidget* pane2, QMenu* menu) {
+    // The shortcut belongs to the menu's command; the pane's command shows it, as the pane's
+    // own "Копировать" does, for one key cannot have two owners in one window.
+    const auto command = [menu](QWidget* pane, const char* name, const QString& caption,
+                                Qt::Key key) {
+        const QKeySequence keys(Qt::CTRL | Qt::ALT | key);
         auto* action =
-            new QAction(QCoreApplication::translate("vr::WindowHistory", "Что изменилось…"), pane);
+            new QAction(QCoreApplication::translate("vr::WindowHistory", "Что изменилось…") +
+                            QLatin1Char('\t') + keys.toString(QKeySequence::NativeText),
+                        pane);
         action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | key));
         pane->addAction(action);
-        return action;
+        auto* inMenu = menu->addAction(caption);
+        inMenu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+        inMenu->setShortcut(keys);
+        QObject::connect(inMenu, &QAction::triggered, action, &QAction::trigger);
+        return std::pair(action, inMenu);
     };
-    changes1_ = command(pane1, "Changes1", Qt::Key_1);
-    changes2_ = command(pane2, "Changes2", Qt::Key_2);
+    std::tie(changes1_, menuChanges1_) = command(
+        pane1, "Changes1",
+        QCoreApplication::translate("vr::WindowHistory", "Что изменилось в списке 1…"), Qt::Key_1);
+    std::tie(changes2_, menuChanges2_) = command(
+        pane2, "Changes2",
+        QCoreApplication::translate("vr::WindowHistory", "Что изменилось в списке 2…"), Qt::Key_2);
 }
 
 void WindowHistory::StoredShown(UtcTime fetched) {
@@ -164,8 +179,19 @@ QAction* WindowHistory::AddPlotCommand(QWidget* findBar) {
 void WindowHistory::Retranslate() {
     for (QAction* action : {changes1_, changes2_}) {
         if (action != nullptr) {
-            action->setText(QCoreApplication::translate("vr::WindowHistory", "Что изменилось…"));
+            // The caption keeps the shortcut it shows after its tab.
+            const QString keys = action->text().section(QLatin1Char('\t'), 1);
+            action->setText(QCoreApplication::translate("vr::WindowHistory", "Что изменилось…") +
+                            (keys.isEmpty() ? QString() : QLatin1Char('\t') + keys));
         }
+    }
+    if (menuChanges1_ != nullptr) {
+        menuChanges1_->setText(
+            QCoreApplication::translate("vr::WindowHistory", "Что изменилось в списке 1…"));
+    }
+    if (menuChanges2_ != nullptr) {
+        menuChanges2_->setText(
+            QCoreApplication::translate("vr::WindowHistory", "Что изменилось в списке 2…"));
     }
     if (plot_ != nullptr) {
         plot_->setText(QCoreApplication::translate("vr::WindowHistory", "В истории…"));

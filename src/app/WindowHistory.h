@@ -4,6 +4,7 @@
 // line, and "Что изменилось" for list 1 or 2 with its marks in the pane.
 
 #include <QAction>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -38,12 +39,18 @@ class WindowHistory {
     // Records into `file` from now on; none: no history at all (nothing recorded, nothing
     // offered). A file that cannot be used is said once, and the window goes on without it.
     void Use(const std::optional<std::filesystem::path>& file);
+    // The file given to Use; none when the history is off.
+    const std::optional<std::filesystem::path>& File() const { return file_; }
     bool InUse() const { return recorder_.has_value() && recorder_->Store().Available(); }
     void SetOffer(Offer offer) { offer_ = std::move(offer); }
 
-    // "Что изменилось…" for each list: in its pane's context menu, and Ctrl+Alt+1 or 2.
-    void AddCommands(QWidget* pane1, QWidget* pane2);
+    // "Что изменилось…" for each list: in its pane's context menu, and as "Что изменилось в
+    // списке 1"/"… 2" in `menu`, which holds the shortcuts Ctrl+Alt+1 and 2.
+    void AddCommands(QWidget* pane1, QWidget* pane2, QMenu* menu);
     QAction* ChangesOf(Side side) const { return side == Side::First ? changes1_ : changes2_; }
+    QAction* MenuChangesOf(Side side) const {
+        return side == Side::First ? menuChanges1_ : menuChanges2_;
+    }
 
     // The session took a page from the history; the next list loaded is marked on the status
     // line. TakeStoredMark gives that mark once: " (из истории от 15.12.2026 19:40)", or
@@ -82,6 +89,9 @@ class WindowHistory {
     std::array<std::vector<std::uint8_t>, 2> changeMarks_;
     QAction* changes1_ = nullptr;
     QAction* changes2_ = nullptr;
+    QAction* menuChanges1_ = nullptr;
+    QAction* menuChanges2_ = nullptr;
+    std::optional<std::filesystem::path> file_;
     QPointer<ChangesDialog> dialog_;
     QAction* plot_ = nullptr;
     QPointer<PlacePlotDialog> plotDialog_;

@@ -41,6 +41,7 @@ Session::Session(std::string siteRoot, PageSource pageSource, SiteAccess access)
             return client->FetchPage(address);
         };
         lastEncoding_ = [client = httpClient_.get()] { return client->LastContentEncoding(); };
+        lastDigest_ = [client = httpClient_.get()] { return client->LastBodySha256(); };
     }
 }
 
@@ -313,8 +314,13 @@ AllListsOutcome Session::AllLists(const ListProgress& progress, bool refresh) {
 
 std::string Session::FetchOrStored(const std::string& address, ListKind kind) {
     servedStored_.reset();
+    lastFetch_.reset();
     try {
-        return pageSource_(address);
+        std::string page = pageSource_(address);
+        if (std::optional<Sha256Digest> digest = lastDigest_ ? lastDigest_() : std::nullopt) {
+            lastFetch_ = FetchedDigest{.address = address, .size = page.size(), .sha256 = *digest};
+        }
+        return page;
     } catch (const FetchCancelled&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -340,11 +346,19 @@ void Session::RecordPage(ListIdentity list, std::string_view bytes,
     if (recorder_ == nullptr) {
         return;
     }
+    // The digest taken while the page arrived stands for these bytes only when they are the
+    // page that fetch gave: the same address and size, and no fetch since.
+    std::optional<Sha256Digest> digest;
+    if (lastFetch_ && lastFetch_->address == list.address && lastFetch_->size == bytes.size()) {
+        digest = lastFetch_->sha256;
+    }
+    lastFetch_.reset();
     recorder_->Record({.list = std::move(list),
                        .fetched = UtcNow(),
                        .bytes = bytes,
                        .lines = std::move(lines),
-                       .places = places});
+                       .places = places,
+                       .sha256 = digest});
 }
 
 void Session::ShowPlaces(Side side, const TSourceSingle& entry) {

@@ -23,6 +23,7 @@
 #include "site/PageSource.h"
 #include "site/SiteAccess.h"
 #include "text/ListPane.h"
+#include "text/Sha256.h"
 
 namespace vr {
 
@@ -56,6 +57,8 @@ class SessionView {
 
 // The Content-Encoding the page source's last page carried (empty: none).
 using LastPageEncoding = std::function<std::string()>;
+// The SHA-256 of the page source's last page, worked out while it downloaded (none: unknown).
+using LastPageDigest = std::function<std::optional<Sha256Digest>()>;
 
 // What a cross-matching means for the budget places of each list.
 struct MatchFigures {
@@ -96,6 +99,9 @@ class Session {
     // How a given page source tells the encoding of its last page; the session's own client
     // needs none.
     void SetLastPageEncoding(LastPageEncoding encoding) { lastEncoding_ = std::move(encoding); }
+    // The same for the digest of its last page, which spares the history a second pass over
+    // the bytes; without one the history hashes each page itself.
+    void SetLastPageDigest(LastPageDigest digest) { lastDigest_ = std::move(digest); }
     // The warnings since the last call, oldest first: a list page that gave no list line, a
     // catalogue that gave no entry.
     std::vector<PageWarning> TakeWarnings();
@@ -206,6 +212,14 @@ class Session {
     ListCache allLists_;  // the overlap map's lists of this run
     SessionView* view_ = nullptr;
     LastPageEncoding lastEncoding_;
+    LastPageDigest lastDigest_;
+    // The digest of the page the last fetch gave, for recording that very page.
+    struct FetchedDigest {
+        std::string address;
+        std::size_t size = 0;
+        Sha256Digest sha256{};
+    };
+    std::optional<FetchedDigest> lastFetch_;
     std::vector<PageWarning> warnings_;
     ListRecorder* recorder_ = nullptr;
     StoredPageChoice storedChoice_;

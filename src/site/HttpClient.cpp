@@ -143,6 +143,7 @@ struct HttpClient::Impl {
     std::string connectedTo;
     std::optional<HttpAddress> previous;
     std::string lastContentEncoding;
+    std::optional<Sha256Digest> lastBodySha256;
     CookieStore cookies;
     std::vector<curl_socket_t> sockets;  // open, for the stall check
 
@@ -353,6 +354,7 @@ AttemptResult HttpClient::Impl::Attempt(const HttpAddress& address, Clock::time_
         }
         page = std::move(exchange.body);
         lastContentEncoding = exchange.contentEncoding;
+        lastBodySha256 = exchange.bodyHash.Finish();
         // libcurl itself honours "Connection: close", but not "Proxy-Connection: close"
         // from a server that is no proxy.
         if (exchange.closeAsked || (code != CURLE_OK && code != CURLE_PARTIAL_FILE)) {
@@ -470,6 +472,10 @@ const std::string& HttpClient::LastContentEncoding() const {
     return impl_->lastContentEncoding;
 }
 
+const std::optional<Sha256Digest>& HttpClient::LastBodySha256() const {
+    return impl_->lastBodySha256;
+}
+
 const SiteAccess& HttpClient::Access() const {
     return impl_->access;
 }
@@ -500,6 +506,7 @@ std::string HttpClient::FetchPage(const std::string& address, const FetchObserve
     }
     impl_->previous = resolved.address;
     impl_->lastContentEncoding.clear();
+    impl_->lastBodySha256.reset();
 
     std::string reason = "the time limit of " + Duration(impl_->limits.totalBudget) + " ran out";
     milliseconds pause = impl_->limits.firstPause;

@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "site/SiteAccess.h"
 #include "text/FileIO.h"
+#include "text/Sha256.h"
 
 namespace vr {
 
@@ -67,6 +69,9 @@ class HttpClient {
     // The Content-Encoding the last page's answer carried (empty: none). The client asks for
     // no encoding and decodes none, so any value means the page's bytes are not its text.
     const std::string& LastContentEncoding() const;
+    // The SHA-256 of the last page's bytes, worked out while they arrived; none when the last
+    // fetch gave no page (or libcrypto could not hash).
+    const std::optional<Sha256Digest>& LastBodySha256() const;
 
     // Takes effect from the next fetch; the open connection is closed.
     void SetAccess(SiteAccess access);

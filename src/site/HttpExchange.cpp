@@ -156,6 +156,7 @@ std::size_t HttpExchange::OnBody(char* data, std::size_t size, std::size_t count
         return 0;
     }
     exchange.body.append(data, length);
+    exchange.bodyHash.Add(std::string_view(data, length));
     return length;
 }
 

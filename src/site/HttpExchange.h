@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/FileIO.h"
+#include "text/Sha256.h"
 
 namespace vr {
 
@@ -73,6 +74,7 @@ struct HttpExchange {
 
     std::vector<SetCookie> cookies;  // of every block
     std::string body;
+    Sha256Stream bodyHash;  // of `body`, fed as it arrives
 
   private:
     void TakeHeaderLine(std::string_view line);

@@ -13,9 +13,9 @@
 #include "store/Packing.h"
 #include "store/QuotedPath.h"
 #include "store/Schema.h"
-#include "store/Sha256.h"
 #include "store/Sqlite.h"
 #include "text/FileIO.h"
+#include "text/Sha256.h"
 
 namespace vr {
 
@@ -203,7 +203,7 @@ RecordResult History::Record(const PageRecord& page) noexcept {
 
 RecordResult History::RecordOnce(const PageRecord& page) {
     sqlite::Connection& db = *db_;
-    const Sha256Digest digest = Sha256(page.bytes);
+    const Sha256Digest digest = page.sha256 ? *page.sha256 : Sha256(page.bytes);
     const std::string_view digestBytes(reinterpret_cast<const char*>(digest.data()), digest.size());
 
     sqlite::Statement findContent(db, "SELECT id FROM content WHERE sha256 = ?1");

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "store/Changes.h"
+#include "text/Sha256.h"
 
 namespace vr {
 
@@ -85,6 +86,9 @@ struct PageRecord {
     std::string_view bytes;               // the page or file as it came
     std::vector<std::string_view> lines;  // its list lines, as the pane shows them
     ListPlaces places;                    // when known (a list from the catalogue)
+    // The SHA-256 of `bytes` when it was worked out already (while they downloaded); none:
+    // Record works it out.
+    std::optional<Sha256Digest> sha256 = std::nullopt;
 };
 
 // The lines of a pane, for PageRecord::lines; they view the pane's text.

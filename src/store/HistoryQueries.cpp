@@ -7,9 +7,9 @@
 #include "store/Packing.h"
 #include "store/QuotedPath.h"
 #include "store/Schema.h"
-#include "store/Sha256.h"
 #include "store/Sqlite.h"
 #include "text/CharCase.h"
+#include "text/Sha256.h"
 
 namespace vr {
 

@@ -222,6 +222,15 @@ TEST_F(LayoutTest, MenuBarHoldsItsCommandsInOrder) {
         {.action = window->ResultsCommand(),
          .name = "ResultsCommand",
          .caption = QStringLiteral("Папка результатов…")},
+        {.action = window->HistoryCommand(),
+         .name = "HistoryCommand",
+         .caption = QStringLiteral("История…")},
+        {.action = window->HistoryView().MenuChangesOf(Side::First),
+         .name = "Changes1Menu",
+         .caption = QStringLiteral("Что изменилось в списке 1…")},
+        {.action = window->HistoryView().MenuChangesOf(Side::Second),
+         .name = "Changes2Menu",
+         .caption = QStringLiteral("Что изменилось в списке 2…")},
     };
     const QList<QAction*> fileActions = files->actions();
     ASSERT_EQ(fileActions.size(), static_cast<qsizetype>(std::size(inFiles)));

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "ModalDriver.h"
 #include "app/FileDialogs.h"
 #include "app/MainWindow.h"
 #include "app/PageFetcher.h"
@@ -45,6 +46,7 @@ using test::PaneLines;
 using test::ScriptedServer;
 using test::Send;
 using test::W;
+using test::WhileModal;
 
 const std::string kCataloguePath = "/2010/i2010i134.html";
 
@@ -61,31 +63,6 @@ void TypeFileName(QFileDialog& dialog, const std::filesystem::path& file) {
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(field, nullptr);
     field->setText(Q(file));
-}
-
-// Runs `drive` on the modal dialog of type D once it is up (bounded), while `open` runs.
-template <class D>
-bool WhileModal(const std::function<void()>& open, const std::function<void(D&)>& drive) {
-    bool driven = false;
-    QTimer poll;
-    int ticks = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            driven = true;
-            drive(*dialog);
-        } else if (++ticks > 300) {
-            // Not the dialog awaited: whatever is up goes, so that the test fails, not hangs.
-            poll.stop();
-            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                ADD_FAILURE() << "another dialog: " << other->objectName().toStdString();
-                other->reject();
-            }
-        }
-    });
-    poll.start(10);
-    open();
-    return driven;
 }
 
 // Every test has a settings file of its own, and a scratch folder as the working folder.
@@ -503,6 +480,23 @@ TEST_F(SiteAndFilesTest, APageThatGaveNoLineIsAWarningOnTheStatusLine) {
     EXPECT_EQ(window.StatusLine()->text().toStdString(),
               "Сайт http://empty.test: 0 специальностей.\n"
               "Warning: no catalogue entries on \"http://empty.test/2010/i2010i134.html\".");
+}
+
+TEST_F(SiteAndFilesTest, TheWindowsOwnFetchNamesTheContentEncodingOfAPageThatGaveNoLine) {
+    ScriptedServer server({{Send(CatalogueAnswer(3))},
+                           {Send(Answer("200 OK", std::string("\x1f\x8b\x08\0 not a list", 15),
+                                        {"Content-Encoding: gzip"}))}});
+    TForm1 window(server.Root(), PageSource(), reports.Reporter());
+    ASSERT_EQ(window.ComboBox1()->count(), 3);
+    window.ComboBox1()->SelectItem(1);
+    window.ComboBox1Change();
+    EXPECT_TRUE(reports.texts.empty());
+    EXPECT_EQ(window.StatusLine()->text().toStdString(),
+              "Список 1: 0 строк, специальность «Спеціальність 1 (Факультет 1)»\n"
+              "Warning: no list lines on \"" +
+                  server.Root() +
+                  "/2010/p1.html\" (the answer carried Content-Encoding: gzip, which the program "
+                  "does not ask for).");
 }
 
 }  // namespace

@@ -227,6 +227,27 @@ class Session:
         proc.stdout.close()
         return f"http://127.0.0.1:{port}"
 
+    def start_tls_server(self, name, directory, certificate, key):
+        """A static file server over TLS on 127.0.0.1 and a free port, presenting
+        `certificate` (PEM, chain included) with `key`; returns the site root."""
+        code = ("import functools, http.server, ssl, sys\n"
+                "handler = functools.partial(http.server.SimpleHTTPRequestHandler,\n"
+                "                            directory=sys.argv[1])\n"
+                "server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)\n"
+                "context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                "context.load_cert_chain(sys.argv[2], sys.argv[3])\n"
+                "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
+                "print(server.server_address[1], flush=True)\n"
+                "server.serve_forever()\n")
+        proc = self.procs.start(
+            f"https server {name}",
+            ["/usr/bin/python3", "-u", "-c", code, directory, certificate, key],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        port = int(self._read_line(proc.stdout, proc, "the https server's port"))
+        proc.stdout.close()
+        self.servers[name] = proc
+        return f"https://127.0.0.1:{port}"
+
     def start_stalling_server(self):
         """A server on 127.0.0.1 that accepts connections and never answers; returns its
         root."""
@@ -261,6 +282,20 @@ class Session:
         with open(log_path, "ab") as out:
             return self.procs.start("vrediteli", [program, "--site-root", site_root],
                                     cwd=workdir, env=env, stdout=out, stderr=out)
+
+    def start_command(self, name, argv, workdir, log_path, env_changes):
+        """A program as a desktop launcher starts it: `argv` in `workdir`, the desktop's
+        environment changed by `env_changes` (a value of None removes the variable)."""
+        env = dict(self.env)
+        env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
+                    "QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": "1"})
+        for key, value in env_changes.items():
+            if value is None:
+                env.pop(key, None)
+            else:
+                env[key] = value
+        with open(log_path, "ab") as out:
+            return self.procs.start(name, argv, cwd=workdir, env=env, stdout=out, stderr=out)
 
     def stop_program(self, proc):
         self.procs.stop(proc)

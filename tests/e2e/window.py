@@ -277,6 +277,66 @@ class Window:
         wait_for("the progress window to close", lambda: self.progress_window() is None, 10)
         return texts
 
+    def menu_command_by_mouse(self, menu_caption, item_caption):
+        """Opens the drop-down `menu_caption` of the menu bar with the mouse and clicks its
+        item `item_caption`: the way to a command that opens a dialog, which an accessible
+        action would wait for."""
+        title = self.menu_item(menu_caption)
+        log(f"menu: {menu_caption} → {item_caption}")
+        self.session.click(*_center(title))
+        item = wait_for(f"{item_caption!r} in the menu {menu_caption!r}",
+                        lambda: self._showing_item(item_caption), 10)
+        self.session.click(*_center(item))
+
+    def _showing_item(self, caption):
+        for obj in _walk(self.app):
+            if (obj.getRoleName() == "menu item" and obj.name.split("\t")[0] == caption
+                    and obj.getState().contains(pyatspi.STATE_SHOWING)
+                    and _extents(obj)[2] > 0):
+                return obj
+        return None
+
+    def dialog(self, title):
+        for obj in _children(self.app):
+            if obj.getRoleName() == "dialog" and obj.name == title:
+                return obj
+        return None
+
+    def field(self, dialog, name):
+        """The text field named `name` in `dialog`, or labelled "`name`:" (an editable combo
+        box is read by its text, and found by its label); for a combo box, its text."""
+        for obj in _walk(dialog):
+            if obj.getRoleName() in ("text", "combo box") and (
+                    obj.name == name or name + ":" in self.labelled_by(obj)):
+                if obj.getRoleName() == "combo box":
+                    return next(c for c in _children(obj) if c.getRoleName() == "text")
+                return obj
+        seen = [(o.getRoleName(), o.name) for o in _walk(dialog)]
+        raise E2eFailure(f"no field {name!r} in the dialog {dialog.name!r}: {seen}")
+
+    def type_in_field(self, field, text):
+        self.session.click(*_center(field))
+        self.session.key("ctrl+a")
+        log(f"type {text!r}")
+        self.session.type_text(text)
+        wait_for(f"{text!r} in the field", lambda: _text(field) == text, 10)
+
+    @staticmethod
+    def center_of(obj):
+        return _center(obj)
+
+    @staticmethod
+    def labels_of(dialog):
+        return [o for o in _walk(dialog) if o.getRoleName() == "label"]
+
+    def click_button(self, dialog, caption):
+        button = next((o for o in _walk(dialog)
+                       if o.getRoleName() == "push button" and o.name == caption), None)
+        if button is None:
+            raise E2eFailure(f"no button {caption!r} in the dialog {dialog.name!r}")
+        log(f"button: {caption}")
+        self.session.click(*_center(button))
+
     def press_enter(self):
         self.session.key("Return")
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/ListRecorder.h"
@@ -170,6 +171,48 @@ TEST_F(RecordingTest, APageThatCannotBeFetchedIsTakenFromTheHistoryOnlyWhenChose
     // A page the history never saw still fails.
     EXPECT_THROW(session.ListFromOperand(Side::First, "/2010/p9.html"), std::runtime_error);
     EXPECT_EQ(asked.size(), 2u);
+}
+
+// What each Record call was given: the address and the digest that came with the bytes.
+class WatchingRecorder : public ListRecorder {
+  public:
+    void Record(const PageRecord& page) noexcept override {
+        given.emplace_back(page.list.address, page.sha256);
+    }
+    std::optional<StoredPage> Newest(const ListIdentity&) noexcept override { return {}; }
+    std::vector<std::pair<std::string, std::optional<Sha256Digest>>> given;
+};
+
+TEST_F(RecordingTest, APageIsRecordedWithTheDigestItsFetchWorkedOutAndAFileWithNone) {
+    WatchingRecorder watching;
+    session.SetRecorder(&watching);
+    // Not the bytes' real digest: what the source says is taken as it is, with no second pass.
+    Sha256Digest fromSource{};
+    fromSource.fill(0x11);
+    int fetches = 0;
+    session.SetLastPageDigest([&]() -> std::optional<Sha256Digest> {
+        ++fetches;
+        return fromSource;
+    });
+    session.StartUp();
+    session.ListFromOperand(Side::Second, "/2010/p2.html");
+    std::ofstream(folder / "in1.txt", std::ios::binary) << W("1    201     Бондар Олена\r\n");
+    session.ListFromFile(Side::First, folder / "in1.txt");
+    EXPECT_EQ(fetches, 2);
+    ASSERT_EQ(watching.given.size(), 3u);
+    EXPECT_EQ(watching.given[0].first, "http://site.test/2010/i2010i134.html");
+    EXPECT_EQ(watching.given[0].second, fromSource);
+    EXPECT_EQ(watching.given[1].first, "http://site.test/2010/p2.html");
+    EXPECT_EQ(watching.given[1].second, fromSource);
+    EXPECT_EQ(watching.given[2].first, (folder / "in1.txt").string());
+    EXPECT_EQ(watching.given[2].second, std::nullopt);  // read from disk: the history hashes it
+
+    // A source that knows no digest leaves the hashing to the history.
+    session.SetLastPageDigest({});
+    session.ListFromOperand(Side::Second, "/2010/p2.html");
+    ASSERT_EQ(watching.given.size(), 4u);
+    EXPECT_EQ(watching.given[3].second, std::nullopt);
+    session.SetRecorder(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/MessageOf.h"
 #include "support/ScriptedServer.h"
 #include "text/Cp1251.h"
+#include "text/Sha256.h"
 
 namespace vr {
 namespace {
@@ -234,6 +235,22 @@ TEST_P(Fetch, PageAndWire) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fetch, testing::ValuesIn(kFetchCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpClient, ThePagesDigestIsWorkedOutAsItsBytesArrive) {
+    // The failed attempt's body is no part of it; the page comes in two pieces.
+    ScriptedServer server({{Send(Answer("500 Internal Server Error", "oops"))},
+                           {Send(kOk + "Content-Length: 3\r\n\r\nab"), Pause(50ms), Send("c")}});
+    HttpClient client(TestLimits());
+    ASSERT_EQ(client.FetchPage(server.Root() + "/page.html"), "abc");
+    ASSERT_TRUE(client.LastBodySha256().has_value());
+    EXPECT_EQ(HexOf(*client.LastBodySha256()),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+    // A fetch that gives no page leaves none: the next record cannot take an old digest.
+    ScriptedServer refusing({}, {Send(Answer("404 Not Found", "gone"))});
+    EXPECT_THROW(client.FetchPage(refusing.Root() + "/page.html"), std::runtime_error);
+    EXPECT_FALSE(client.LastBodySha256().has_value());
+}
 
 TEST(HttpClient, TargetGoesOutAsWritten) {
     struct TargetCase {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "store/Sha256.h"
 #include "support/MessageOf.h"
+#include "text/Sha256.h"
 
 namespace vr {
 namespace {
