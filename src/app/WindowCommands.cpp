@@ -377,8 +377,9 @@ void TForm1::SetHistory(bool enabled, const std::filesystem::path& file) {
         // Off keeps the file named, so that turning the history on again finds it.
         const std::filesystem::path named = file.empty() ? HistoryFileNamed(*settings) : file;
         if (!StoreHistorySetting(*settings, enabled, named)) {
-            throw std::runtime_error("Cannot write the settings file " +
-                                     Quoted(settings->fileName()) + ".");
+            throw std::runtime_error(tr("Cannot write the settings file \"%1\".")
+                                         .arg(settings->fileName())
+                                         .toStdString());
         }
         history_->Use(enabled ? std::optional(named) : std::nullopt);
         // What the history said on opening (a file kept aside, a file it cannot use) is said
