@@ -195,6 +195,15 @@ void TForm1::RememberPlacement() {
     const std::unique_ptr<QSettings> settings = OpenProgramSettings();
     Placement placement;
     if (!LoadPlacement(*settings, placement)) {
+        // The first run: on a screen smaller than the window it takes the free area, down to
+        // its smallest size.
+        const QList<QRect> areas = FreeScreenAreas();
+        if (!areas.isEmpty()) {
+            const QSize frame = frameGeometry().size() - size();
+            const QSize room = areas.front().size() - frame;
+            resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+            PlaceOnScreen();
+        }
         return;
     }
     setGeometry(OntoScreens(placement.geometry, FreeScreenAreas()));

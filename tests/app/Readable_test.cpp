@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -145,6 +146,15 @@ TEST_P(ReadableTest, CaptionsAndTheEmptyPanesHintAreReadable) {
     TForm1& window = *fixture.window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (const char* shots = std::getenv("VR_SHOT_DIR")) {
+        // For a person to look at: the window after a match and with the find bar open.
+        window.N1()->trigger();
+        window.FindMe()->trigger();
+        window.FindMeBar()->Field()->setText(QStringLiteral("Спеціальність"));
+        window.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/window-") +
+                           QString::fromLatin1(GetParam()) + QStringLiteral(".png"));
+        window.FindMeBar()->Close();
+    }
     window.N4()->trigger();  // every pane empty
     for (QLabel* caption : {window.Label1(), window.Label3(), window.Label6()}) {
         const QImage image = caption->grab().toImage();

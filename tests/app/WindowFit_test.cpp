@@ -106,8 +106,10 @@ TEST_F(WindowFitTest, TheSmallestWindowFitsA1024By600ScreenWithEveryControlWhole
 
 TEST_F(WindowFitTest, ThePlacementIsKeptOnCloseAndBroughtBack) {
     ShowWindow();
-    window->RememberPlacement();  // nothing kept yet: it stays where it opened
-    EXPECT_EQ(window->centralWidget()->size(), QSize(1078, 517));
+    // Nothing kept yet: it fits the test screen (800 wide) as far as it can, as narrow as the
+    // window gets; the height fits as it is.
+    window->RememberPlacement();
+    EXPECT_EQ(window->centralWidget()->size(), QSize(978, 517));
     const QRect free = QApplication::primaryScreen()->availableGeometry();
     window->setGeometry(QRect(free.topLeft() + QPoint(10, 20), QSize(1000, 560)));
     const QRect kept = window->geometry();
