@@ -103,7 +103,7 @@ void FetchDialog::ShowStep(int done, int count, const QString& heading) {
     // The bar counts as the line does: "12 из 50" while the twelfth is under way.
     Steps->setMaximum(count);
     Steps->setValue(std::min(done + 1, count));
-    Steps->setFormat(QStringLiteral("%v из %m"));
+    Steps->setFormat(tr("%v из %m"));
     Steps->show();
 }
 

@@ -19,6 +19,7 @@
 #include <qpa/qplatformintegration.h>
 
 #include "WindowFixture.h"
+#include "app/Announce.h"
 #include "app/MainWindow.h"
 
 namespace vr {
@@ -48,16 +49,17 @@ class HeardEvents {
     HeardEvents(const HeardEvents&) = delete;
     HeardEvents& operator=(const HeardEvents&) = delete;
 
-    // The texts told by alerts from `object`, in order.
-    QStringList AlertsFrom(const QObject* object) const {
+    // The texts told by events of `type` from `object`, in order.
+    QStringList From(const QObject* object, QAccessible::Event type) const {
         QStringList texts;
         for (const Heard& h : events) {
-            if (h.object == object && h.type == QAccessible::Alert) {
+            if (h.object == object && h.type == type) {
                 texts << h.description;
             }
         }
         return texts;
     }
+    QStringList AlertsFrom(const QObject* object) const { return From(object, QAccessible::Alert); }
 
     std::vector<Heard> events;
 
@@ -155,6 +157,15 @@ TEST_F(ScreenReaderTest, TheStatusLineIsToldAfterEveryCommand) {
     window->N4()->trigger();
     EXPECT_EQ(heard.AlertsFrom(window->StatusLine()).value(2),
               QStringLiteral("Все пять списков стёрты."));
+    // What Orca speaks: the window's notification showing with each text.
+    QWidget* announcer = AnnouncerOf(window.get());
+    ASSERT_NE(announcer, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(announcer);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Notification);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Все пять списков стёрты."));
+    EXPECT_EQ(heard.From(announcer, QAccessible::ObjectShow),
+              (QStringList{said, said, QStringLiteral("Все пять списков стёрты.")}));
 }
 
 TEST_F(ScreenReaderTest, TheFindFiguresAreToldAsTheyChange) {
