@@ -116,6 +116,8 @@ HelpMenu::HelpMenu(QMenuBar* bar, QWidget* window, std::function<AboutFacts()> f
     menu_->setObjectName(QStringLiteral("HelpMenu"));
     keys_ = menu_->addAction(tr("Клавиши"));
     keys_->setObjectName(QStringLiteral("HelpKeys"));
+    // F1 reaches the help however narrow the menu bar, whose last menus may be folded away.
+    keys_->setShortcut(QKeySequence::HelpContents);
     legend_ = menu_->addAction(tr("Обозначения"));
     legend_->setObjectName(QStringLiteral("HelpLegend"));
     about_ = menu_->addAction(tr("О программе"));
@@ -201,8 +203,11 @@ void HelpMenu::ShowKeys() {
         table->setItem(i, 0, new QTableWidgetItem(rows[static_cast<std::size_t>(i)].first));
         table->setItem(i, 1, new QTableWidgetItem(rows[static_cast<std::size_t>(i)].second));
     }
-    table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    // The keys as wide as they need, what they do wrapped in the rest.
+    table->resizeColumnToContents(0);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->setWordWrap(true);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(table);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

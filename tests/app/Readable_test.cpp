@@ -212,6 +212,7 @@ TEST_F(HelpTest, TheHelpMenuHoldsKeysLegendAndAbout) {
     EXPECT_TRUE(keys.contains(QStringLiteral("F9 = Задержать вредителей!")))
         << keys.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+F = Найти себя")));
+    EXPECT_TRUE(keys.contains(QStringLiteral("F1 = Клавиши")));
 
     // The legend: a sample pane for each mark, painted as the panes paint it.
     help->Legend()->trigger();
@@ -226,6 +227,12 @@ TEST_F(HelpTest, TheHelpMenuHoldsKeysLegendAndAbout) {
 
     help->About()->trigger();
     ASSERT_NE(help->AboutDialog(), nullptr);
+    if (const char* shots = std::getenv("VR_SHOT_DIR")) {
+        for (QDialog* dialog : {help->KeysDialog(), help->LegendDialog(), help->AboutDialog()}) {
+            dialog->grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/') +
+                                dialog->objectName() + QStringLiteral(".png"));
+        }
+    }
     const QString about = help->AboutText();
     EXPECT_TRUE(about.contains(QStringLiteral("GPL-3.0-or-later")));
     EXPECT_TRUE(about.contains(QStringLiteral(VR_VERSION)));
