@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -112,6 +113,14 @@ void HeatMap::SetCurrent(int row, int column) {
     update(CellRectAt(current_.first, current_.second).adjusted(-1, -1, 1, 1));
     current_ = {row, column};
     update(CellRectAt(row, column).adjusted(-1, -1, 1, 1));
+    // The keyboard's cell stays in sight in the window's scroll area.
+    for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            const QPoint centre = CellRectAt(row, column).center();
+            scroll->ensureVisible(centre.x(), centre.y(), cell_ + margin_, cell_ + margin_);
+            break;
+        }
+    }
     if (hasFocus()) {
         if (QAccessibleInterface* map = QAccessible::queryAccessibleInterface(this)) {
             if (QAccessibleTableInterface* table = map->tableInterface()) {
