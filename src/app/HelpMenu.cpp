@@ -134,8 +134,14 @@ std::vector<KeyRow> HelpMenu::KeyRows() const {
         if (action->shortcut().isEmpty() || action->text().isEmpty()) {
             continue;
         }
-        rows.emplace_back(action->shortcut().toString(QKeySequence::NativeText),
-                          PlainCaption(action->text()));
+        QString what = PlainCaption(action->text());
+        // A control's own command (a pane's) says which control it belongs to.
+        const auto* owner = qobject_cast<const QWidget*>(action->parent());
+        if (owner != nullptr && owner != window_ && qobject_cast<const QMenu*>(owner) == nullptr &&
+            qobject_cast<const QMenuBar*>(owner) == nullptr && !owner->accessibleName().isEmpty()) {
+            what += QStringLiteral(" — ") + owner->accessibleName();
+        }
+        rows.emplace_back(action->shortcut().toString(QKeySequence::NativeText), what);
     }
     const auto native = [](QKeySequence::StandardKey key) {
         return QKeySequence(key).toString(QKeySequence::NativeText);

@@ -213,6 +213,9 @@ TEST_F(HelpTest, TheHelpMenuHoldsKeysLegendAndAbout) {
         << keys.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+F = Найти себя")));
     EXPECT_TRUE(keys.contains(QStringLiteral("F1 = Клавиши")));
+    EXPECT_TRUE(
+        keys.contains(QStringLiteral("Ctrl+Alt+2 = Что изменилось — Камера "
+                                     "предварительного заключения (Специальность 2)")));
 
     // The legend: a sample pane for each mark, painted as the panes paint it.
     help->Legend()->trigger();
