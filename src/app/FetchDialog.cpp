@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vr {
 
@@ -34,10 +35,7 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
     Address = new QLabel(this);
     Address->setObjectName(QStringLiteral("FetchAddress"));
     Address->setTextFormat(Qt::PlainText);  // site text, never markup
-    Address->setText(
-        QFontMetrics(Address->font()).elidedText(address, Qt::ElideMiddle, kAddressWidth));
-    Address->setToolTip(address);
-    Address->setAccessibleName(address);
+    SetAddress(address);
     Address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(Address);
 
@@ -47,8 +45,11 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
     Bytes = new QLabel(this);
     Bytes->setObjectName(QStringLiteral("FetchBytes"));
     layout->addWidget(Bytes);
-    for (QWidget* pageLine : {static_cast<QWidget*>(caption), static_cast<QWidget*>(Address),
-                              static_cast<QWidget*>(Attempt), static_cast<QWidget*>(Bytes)}) {
+    pageLines_[0] = caption;
+    pageLines_[1] = Address;
+    pageLines_[2] = Attempt;
+    pageLines_[3] = Bytes;
+    for (QWidget* pageLine : pageLines_) {
         pageLine->setVisible(!address.isEmpty());
     }
 
@@ -68,6 +69,27 @@ FetchDialog::FetchDialog(const QString& heading, const QString& address, QWidget
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void FetchDialog::SetAddress(const QString& address) {
+    Address->setText(
+        QFontMetrics(Address->font()).elidedText(address, Qt::ElideMiddle, kAddressWidth));
+    Address->setToolTip(address);
+    Address->setAccessibleName(address);
+}
+
+void FetchDialog::ShowPage(const QString& address) {
+    SetAddress(address);
+    ShowProgress(1, 1, 0);
+    for (QWidget* pageLine : pageLines_) {
+        pageLine->show();
+    }
+}
+
+void FetchDialog::HidePage() {
+    for (QWidget* pageLine : pageLines_) {
+        pageLine->hide();
+    }
+}
+
 void FetchDialog::ShowProgress(int attempt, int maxAttempts, std::size_t bytes) {
     Attempt->setText(tr("Попытка %1 из %2").arg(attempt).arg(maxAttempts));
     const QLocale russian(QLocale::Russian, QLocale::Russia);
@@ -77,8 +99,10 @@ void FetchDialog::ShowProgress(int attempt, int maxAttempts, std::size_t bytes) 
 void FetchDialog::ShowStep(int done, int count, const QString& heading) {
     Heading->setText(heading);
     Heading->setVisible(!heading.isEmpty());
+    // The bar counts as the line does: "12 из 50" while the twelfth is under way.
     Steps->setMaximum(count);
-    Steps->setValue(done);
+    Steps->setValue(std::min(done + 1, count));
+    Steps->setFormat(tr("%v из %m"));
     Steps->show();
 }
 

@@ -22,6 +22,10 @@ class FetchDialog : public QDialog {
     void ShowProgress(int attempt, int maxAttempts, std::size_t bytes);
     // Step `done` of `count` is under way; `heading` says which.
     void ShowStep(int done, int count, const QString& heading);
+    // A run's window: the page a step fetches slowly (`address` in UTF-8) under the run's
+    // line, and gone again when that fetch has ended.
+    void ShowPage(const QString& address);
+    void HidePage();
 
     // Escape and the title bar's close button cancel too; the window stays until the fetch
     // has ended.
@@ -33,6 +37,10 @@ class FetchDialog : public QDialog {
     QLabel* Bytes = nullptr;
     QProgressBar* Steps = nullptr;  // shown by ShowStep only
     QPushButton* CancelButton = nullptr;
+
+  private:
+    void SetAddress(const QString& address);
+    QWidget* pageLines_[4] = {};  // caption, address, attempt, bytes
 
   signals:
     void cancelled();

@@ -1,13 +1,17 @@
 #include "app/FindBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QToolButton>
 #include <algorithm>
 #include <chrono>
 #include <optional>
 
+#include "app/Announce.h"
 #include "app/StatusTexts.h"
+#include "session/FiguresText.h"
 #include "session/FindMe.h"
 #include "text/TypedText.h"
 
@@ -38,6 +42,7 @@ FindBar::FindBar(const std::array<PaneView*, 5>& views, QWidget* parent)
         tr("Enter — следующее совпадение, Shift+Enter — предыдущее, Esc — закрыть"));
     field_->setFixedWidth(220);
     field_->setClearButtonEnabled(true);
+    NameClearButton();
     caption->setBuddy(field_);
     figures_ = new QLabel(this);
     figures_->setObjectName(QStringLiteral("FindFigures"));
@@ -174,8 +179,23 @@ void FindBar::Edited() {
     }
 }
 
+void FindBar::NameClearButton() {
+    // Qt's own parts of the bar: the field's clear button and the bar's overflow button.
+    for (QToolButton* button : field_->findChildren<QToolButton*>()) {
+        button->setAccessibleName(tr("Очистить поле"));
+    }
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(tr("Ещё"));
+    }
+}
+
 void FindBar::Open() {
     const bool wasHidden = isHidden();
+    if (wasHidden) {
+        // Where the user was: focus goes back there when the bar closes.
+        QWidget* focus = QApplication::focusWidget();
+        returnFocus_ = focus != nullptr && !isAncestorOf(focus) ? focus : nullptr;
+    }
     show();
     field_->setFocus(Qt::ShortcutFocusReason);
     field_->selectAll();
@@ -193,6 +213,9 @@ void FindBar::Close() {
     pause_->stop();
     for (PaneView* view : views_) {
         view->SetFound({}, std::nullopt);
+    }
+    if (returnFocus_ != nullptr) {
+        returnFocus_->setFocus(Qt::OtherFocusReason);
     }
     emit closed();
 }
@@ -266,8 +289,9 @@ void FindBar::Show() {
     }
     const QString text = figures.join(QLatin1Char('\n'));
     figures_->setText(text);
-    // The label is known by its name; what it says comes as its description.
+    // The label is known by its name; what it says comes as its description, told at once.
     figures_->setAccessibleDescription(text);
+    Announce(figures_, text);
 }
 
 void FindBar::changeEvent(QEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <array>
@@ -70,6 +71,8 @@ class FindBar : public QToolBar {
     void changeEvent(QEvent* event) override;
 
   private:
+    // Names the buttons Qt adds to the field and the bar.
+    void NameClearButton();
     void Show();
     // Searches the field's text now, or after a pause in typing when a pane is long.
     void Edited();
@@ -96,8 +99,9 @@ class FindBar : public QToolBar {
     QLineEdit* field_ = nullptr;
     QLabel* figures_ = nullptr;
     QAction* everywhere_ = nullptr;
-    QTimer* pause_ = nullptr;  // the pause in typing a long list's search waits for
-    std::string name_;         // the searched name (Windows-1251)
+    QPointer<QWidget> returnFocus_;  // where the focus was when the bar opened
+    QTimer* pause_ = nullptr;        // the pause in typing a long list's search waits for
+    std::string name_;               // the searched name (Windows-1251)
     std::array<std::size_t, 5>
         selected_{};  // each pane's selected match, an index into its found lines
     std::array<Snapshot, 5> snapshots_;

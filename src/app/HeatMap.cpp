@@ -1,13 +1,16 @@
 #include "app/HeatMap.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QEventLoop>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/HeatMapAccessible.h"
 #include "site/PageSource.h"
 #include "text/Cp1251.h"
 
@@ -37,7 +41,10 @@ QString Percent(double share) {
 }  // namespace
 
 HeatMap::HeatMap(QWidget* parent) : QWidget(parent) {
+    InstallHeatMapAccessible();
     setObjectName(QStringLiteral("MapView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Карта пересечений"));
     setMouseTracking(false);
     QFont small = font();
     small.setPixelSize(9);
@@ -54,7 +61,106 @@ void HeatMap::SetMap(const OverlapMap* map, std::vector<std::size_t> order) {
     const int n = static_cast<int>(order_.size());
     cell_ = n <= 50 ? 22 : std::max(4, 1100 / std::max(n, 1));
     setFixedSize(sizeHint());
+    current_ = {0, 0};
+    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
     update();
+}
+
+QString HeatMap::HeaderName(int position) const {
+    if (map_ == nullptr || position < 0 || position >= Size()) {
+        return {};
+    }
+    return FromCp1251(map_->titles[order_[static_cast<std::size_t>(position)]]);
+}
+
+QString HeatMap::CellName(int row, int column) const {
+    if (map_ == nullptr || row < 0 || column < 0 || row >= Size() || column >= Size()) {
+        return {};
+    }
+    return CellToolTip(order_[static_cast<std::size_t>(row)],
+                       order_[static_cast<std::size_t>(column)])
+        .replace(QLatin1Char('\n'), QStringLiteral("; "));
+}
+
+QString HeatMap::CellValue(int row, int column) const {
+    if (map_ == nullptr || row < 0 || column < 0 || row >= Size() || column >= Size()) {
+        return {};
+    }
+    return QString::number(map_->shared[order_[static_cast<std::size_t>(row)]]
+                                       [order_[static_cast<std::size_t>(column)]]);
+}
+
+QRect HeatMap::CellRectAt(int row, int column) const {
+    return {margin_ + column * cell_, margin_ + row * cell_, cell_, cell_};
+}
+
+std::optional<std::pair<int, int>> HeatMap::PositionAt(QPoint point) const {
+    const int x = point.x() - margin_;
+    const int y = point.y() - margin_;
+    if (x < 0 || y < 0 || x / cell_ >= Size() || y / cell_ >= Size()) {
+        return std::nullopt;
+    }
+    return std::pair{y / cell_, x / cell_};
+}
+
+void HeatMap::SetCurrent(int row, int column) {
+    if (Size() == 0) {
+        return;
+    }
+    row = std::clamp(row, 0, Size() - 1);
+    column = std::clamp(column, 0, Size() - 1);
+    update(CellRectAt(current_.first, current_.second).adjusted(-1, -1, 1, 1));
+    current_ = {row, column};
+    update(CellRectAt(row, column).adjusted(-1, -1, 1, 1));
+    // The keyboard's cell stays in sight in the window's scroll area.
+    for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            const QPoint centre = CellRectAt(row, column).center();
+            scroll->ensureVisible(centre.x(), centre.y(), cell_ + margin_, cell_ + margin_);
+            break;
+        }
+    }
+    if (hasFocus()) {
+        if (QAccessibleInterface* map = QAccessible::queryAccessibleInterface(this)) {
+            if (QAccessibleTableInterface* table = map->tableInterface()) {
+                if (QAccessibleInterface* cell = table->cellAt(row, column)) {
+                    QAccessibleEvent focus(cell, QAccessible::Focus);
+                    QAccessible::updateAccessibility(&focus);
+                }
+            }
+        }
+    }
+}
+
+void HeatMap::keyPressEvent(QKeyEvent* event) {
+    const auto [row, column] = current_;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            SetCurrent(row - 1, column);
+            break;
+        case Qt::Key_Down:
+            SetCurrent(row + 1, column);
+            break;
+        case Qt::Key_Left:
+            SetCurrent(row, column - 1);
+            break;
+        case Qt::Key_Right:
+            SetCurrent(row, column + 1);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // As a double click on the cell: the pair is matched.
+            if (Size() > 0) {
+                emit cellDoubleClicked(order_[static_cast<std::size_t>(row)],
+                                       order_[static_cast<std::size_t>(column)]);
+            }
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
 }
 
 QSize HeatMap::sizeHint() const {
@@ -116,6 +222,12 @@ bool HeatMap::event(QEvent* event) {
 void HeatMap::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     PaintArea(painter, event->rect(), nullptr, nullptr);
+    if (hasFocus() && Size() > 0) {
+        // The keyboard's cell: a frame a mouse user would not need.
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(CellRectAt(current_.first, current_.second).adjusted(1, 1, -1, -1));
+    }
 }
 
 // Only the cells, numbers and grid lines that meet `area` are drawn: a map of 10,000 entries
@@ -300,6 +412,8 @@ std::string HeatMap::PngBytes(const QImage& image, const std::atomic<bool>* stop
 }
 
 void HeatMap::mousePressEvent(QMouseEvent* event) {
+    if (const auto position = PositionAt(event->position().toPoint()))
+        SetCurrent(position->first, position->second);
     if (const auto cell = CellAt(event->position().toPoint()))
         emit cellClicked(cell->first, cell->second);
     QWidget::mousePressEvent(event);

@@ -37,6 +37,18 @@ class HeatMap : public QWidget {
 
     QSize sizeHint() const override;
 
+    // The cells as rows and columns on screen (positions in the order), for screen readers and
+    // the keyboard.
+    int Size() const { return static_cast<int>(order_.size()); }
+    QString HeaderName(int position) const;
+    QString CellName(int row, int column) const;
+    QString CellValue(int row, int column) const;
+    QRect CellRectAt(int row, int column) const;
+    std::optional<std::pair<int, int>> PositionAt(QPoint point) const;
+    // The cell the arrow keys move and Enter matches (row, column on screen).
+    std::pair<int, int> Current() const { return current_; }
+    void SetCurrent(int row, int column);
+
     // The whole map as a PNG image. A map of more than kPngAtOnce entries is drawn and encoded
     // off the window's thread behind a progress window with "Отмена"; a cancel throws
     // FetchCancelled, which ends the command without a report.
@@ -56,6 +68,7 @@ class HeatMap : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // Draws the part of the map within `area`; stops between rows once `stop` is set and
@@ -70,6 +83,7 @@ class HeatMap : public QWidget {
     const OverlapMap* map_ = nullptr;
     std::vector<std::size_t> order_;
     std::vector<std::size_t> position_;  // of every map index in the order
+    std::pair<int, int> current_{0, 0};
     int cell_ = 22;
     int margin_ = 30;  // room for the numbers of rows and columns
     mutable std::atomic<std::uint64_t> cellsPainted_ = 0;

@@ -1,8 +1,13 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -10,9 +15,14 @@
 #include <optional>
 #include <utility>
 
+#include "app/Announce.h"
 #include "app/InputGate.h"
 #include "app/MenuBarStyle.h"
 #include "app/StatusTexts.h"
+#include "app/WindowFit.h"
+#include "cli/SiteRootOption.h"
+#include "session/FiguresText.h"
+#include "session/StatusText.h"
 #include "text/Cp1251.h"
 
 namespace vr {
@@ -21,6 +31,10 @@ namespace {
 
 constexpr int kClientWidth = 1078;
 constexpr int kClientHeight = 517;
+// The smallest client area: the window with its menu, find bar and status line still fits a
+// 1024×600 screen, every control whole; the panes give up the difference.
+constexpr int kMinClientWidth = 978;
+constexpr int kMinClientHeight = 397;
 // How soon a start-up that found another command fetching tries again.
 constexpr std::chrono::milliseconds kStartRetry{50};
 
@@ -94,6 +108,14 @@ TForm1::TForm1(Unstarted, std::string siteRoot, PageSource pageSource, ErrorRepo
                 [this, side] { gate_.Pass([this, side] { ShowChanges(side); }); });
     }
     UseSite(site_);
+    help_ = new HelpMenu(ui_.MainMenu1, this, [this] {
+        return AboutFacts{
+            .siteRoot = QString::fromStdString(session_.SiteRoot()),
+            .settingsFile = OpenProgramSettings()->fileName(),
+            .historyFile = historyFile_ ? QFile::decodeName(historyFile_->c_str()) : QString(),
+            .resultsFolder = QDir(resultsFolder_.isEmpty() ? QDir::currentPath() : resultsFolder_)
+                                 .absoluteFilePath(QStringLiteral("Результаты поиска"))};
+    });
 }
 
 void TForm1::ShowChanges(Side side) {
@@ -121,12 +143,87 @@ void TForm1::BuildLayout() {
     BuildLabels(client);
     BuildPanes(client);
     BuildSelectors(client);
+    FitClientArea(client);
     NameByCaptions();
     SetTabOrder();
     BuildFindBar();
     BuildStatusLine();
-    FitHeight();
+    NameInnerParts();
+    // Work starts in the first row's selector.
+    ui_.ComboBox1->setFocus(Qt::OtherFocusReason);
+    resize(kClientWidth, kClientHeight + ChromeHeight(false));
     PlaceOnScreen();
+}
+
+void TForm1::FitClientArea(QWidget* client) {
+    // Each row's pane takes its share of the extra room; what stands below it moves with it.
+    const auto rule = [](QWidget* widget, Column column, bool wide, int rowsAbove, bool tall) {
+        return FitRule{.widget = widget,
+                       .designed = widget->geometry(),
+                       .column = column,
+                       .growsWide = wide,
+                       .rowsAbove = rowsAbove,
+                       .growsTall = tall};
+    };
+    std::vector<FitRule> rules = {
+        rule(ui_.Memo1, Column::Left, true, 0, true),
+        rule(ui_.Memo2, Column::Left, true, 1, true),
+        rule(ui_.Label3, Column::Right, false, 0, false),
+        rule(ui_.Memo3, Column::Right, true, 0, true),
+        rule(ui_.Label4, Column::Right, false, 1, false),
+        rule(ui_.Memo4, Column::Right, true, 1, true),
+        rule(ui_.Label5, Column::Right, false, 2, false),
+        rule(ui_.Memo5, Column::Right, true, 2, true),
+    };
+    for (QWidget* rowTwo :
+         {static_cast<QWidget*>(ui_.Label2), static_cast<QWidget*>(ui_.ComboBox2),
+          static_cast<QWidget*>(ui_.Label8), static_cast<QWidget*>(ui_.Label9),
+          static_cast<QWidget*>(ui_.Label12), static_cast<QWidget*>(ui_.Label13)}) {
+        rules.push_back(rule(rowTwo, Column::Left, false, 1, false));
+    }
+    new ClientFit(client, QSize(kClientWidth, kClientHeight), std::move(rules));
+}
+
+int TForm1::ChromeHeight(bool withFindBar) const {
+    const int menuHeight = ui_.MainMenu1->heightForWidth(width()) > 0
+                               ? ui_.MainMenu1->heightForWidth(width())
+                               : ui_.MainMenu1->sizeHint().height();
+    const int findHeight = withFindBar ? ui_.FindMeBar->sizeHint().height() : 0;
+    const auto* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const int statusHeight = status == nullptr ? 0 : status->sizeHint().height();
+    return menuHeight + findHeight + statusHeight;
+}
+
+void TForm1::RememberPlacement() {
+    rememberPlacement_ = true;
+    const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+    Placement placement;
+    if (!LoadPlacement(*settings, placement)) {
+        // The first run: on a screen smaller than the window it takes the free area, down to
+        // its smallest size.
+        const QList<QRect> areas = FreeScreenAreas();
+        if (!areas.isEmpty()) {
+            const QSize frame = frameGeometry().size() - size();
+            const QSize room = areas.front().size() - frame;
+            resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+            PlaceOnScreen();
+        }
+        return;
+    }
+    setGeometry(OntoScreens(placement.geometry, FreeScreenAreas()));
+    if (placement.maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (rememberPlacement_) {
+        const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+        StorePlacement(*settings,
+                       {.geometry = isMaximized() || isFullScreen() ? normalGeometry() : geometry(),
+                        .maximized = isMaximized()});
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::SetUpFrame() {
@@ -134,7 +231,7 @@ void TForm1::SetUpFrame() {
     setWindowTitle(tr("Вредители"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
 }
 
@@ -166,7 +263,8 @@ void TForm1::BuildMenu() {
 QWidget* TForm1::BuildClientArea() {
     auto* client = new QWidget(this);
     Name(client, "ClientArea");
-    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setMinimumSize(kMinClientWidth, kMinClientHeight);
+    client->resize(kClientWidth, kClientHeight);
     setCentralWidget(client);
     return client;
 }
@@ -177,34 +275,27 @@ void TForm1::BuildLabels(QWidget* client) {
         const char* name;
         int left, top;
         QString text;
-        bool black;
     };
     const LabelPlace labels[] = {
-        {&ui_.Label1, "Label1", 24, 8, tr("Камера предварительного заключения (Специальность 1):"),
-         true},
+        {&ui_.Label1, "Label1", 24, 8, tr("Камера предварительного заключения (Специальность 1):")},
         {&ui_.Label2, "Label2", 24, 256,
-         tr("Камера предварительного заключения (Специальность 2):"), true},
-        {&ui_.Label3, "Label3", 504, 16, tr("Общественная камера (они подали на 2 специальности):"),
-         true},
-        {&ui_.Label4, "Label4", 504, 176, tr("Камера строгого режима №1:"), true},
-        {&ui_.Label5, "Label5", 504, 336, tr("Камера строгого режима №2:"), true},
-        {&ui_.Label6, "Label6", 384, 12, TotalCaption(), false},
-        {&ui_.Label7, "Label7", 384, 28, BudgetCaption(), false},
-        {&ui_.Label8, "Label8", 392, 260, TotalCaption(), false},
-        {&ui_.Label9, "Label9", 392, 276, BudgetCaption(), false},
-        {&ui_.Label10, "Label10", 448, 12, QString(), false},
-        {&ui_.Label11, "Label11", 448, 28, QString(), false},
-        {&ui_.Label12, "Label12", 456, 260, QString(), false},
-        {&ui_.Label13, "Label13", 456, 276, QString(), false},
+         tr("Камера предварительного заключения (Специальность 2):")},
+        {&ui_.Label3, "Label3", 504, 16,
+         tr("Общественная камера (они подали на 2 специальности):")},
+        {&ui_.Label4, "Label4", 504, 176, tr("Камера строгого режима №1:")},
+        {&ui_.Label5, "Label5", 504, 336, tr("Камера строгого режима №2:")},
+        {&ui_.Label6, "Label6", 384, 12, TotalCaption()},
+        {&ui_.Label7, "Label7", 384, 28, BudgetCaption()},
+        {&ui_.Label8, "Label8", 392, 260, TotalCaption()},
+        {&ui_.Label9, "Label9", 392, 276, BudgetCaption()},
+        {&ui_.Label10, "Label10", 448, 12, QString()},
+        {&ui_.Label11, "Label11", 448, 28, QString()},
+        {&ui_.Label12, "Label12", 456, 260, QString()},
+        {&ui_.Label13, "Label13", 456, 276, QString()},
     };
     for (const LabelPlace& place : labels) {
         auto* label = new QLabel(place.text, client);
         Name(label, place.name);
-        if (place.black) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, Qt::black);
-            label->setPalette(palette);
-        }
         label->move(place.left, place.top);
         label->adjustSize();
         *place.field = label;
@@ -235,6 +326,10 @@ void TForm1::BuildPanes(QWidget* client) {
         view->setFont(paneFont);
         view->setGeometry(place.left, place.top, place.width, place.height);
         *place.field = view;
+    }
+    // How a list gets into an empty list pane; painted, never part of its text.
+    for (PaneView* list : {ui_.Memo1, ui_.Memo2}) {
+        list->SetEmptyHint(tr("Выберите специальность и нажмите Enter, или откройте файл"));
     }
 }
 
@@ -279,6 +374,15 @@ void TForm1::NameByCaptions() {
     }
 }
 
+void TForm1::NameInnerParts() {
+    for (Selector* box : {ui_.ComboBox1, ui_.ComboBox2}) {
+        if (QLineEdit* edit = box->lineEdit()) {
+            edit->setAccessibleName(box->accessibleName());
+        }
+    }
+    statusBar()->setAccessibleName(tr("Строка состояния"));
+}
+
 void TForm1::SetTabOrder() {
     // Each row's selector, then its list; then the result panes.
     QWidget* const order[] = {ui_.ComboBox1, ui_.Memo1, ui_.ComboBox2, ui_.Memo2,
@@ -321,15 +425,14 @@ void TForm1::PlaceOnScreen() {
 }
 
 void TForm1::FitHeight() {
-    // The client area is fixed; the menu bar sits above it, the find bar (when open) and the
-    // status line below.
-    const int menuHeight = ui_.MainMenu1->heightForWidth(kClientWidth) > 0
-                               ? ui_.MainMenu1->heightForWidth(kClientWidth)
-                               : ui_.MainMenu1->sizeHint().height();
-    const int findHeight = ui_.FindMeBar->isHidden() ? 0 : ui_.FindMeBar->sizeHint().height();
-    const auto* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
-    const int statusHeight = status == nullptr ? 0 : status->sizeHint().height();
-    setFixedSize(kClientWidth, kClientHeight + menuHeight + findHeight + statusHeight);
+    // The find bar has just opened or closed: the window grows or shrinks by it, so that the
+    // client area keeps the size the user gave it. A maximised window keeps its own.
+    if (isMaximized() || isFullScreen()) {
+        return;
+    }
+    const bool open = !ui_.FindMeBar->isHidden();
+    const int client = height() - ChromeHeight(!open);
+    resize(width(), client + ChromeHeight(open));
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -387,6 +490,9 @@ void TForm1::Retranslate() {
     ui_.OpenFolderLink->setAccessibleName(tr("Открыть папку результатов"));
     ui_.SiteLabel->setText(tr("Сайт: ") + QString::fromStdString(site_.root));
     history_->Retranslate();
+    if (help_ != nullptr) {
+        help_->Retranslate();
+    }
     FitHeight();
 }
 
@@ -428,7 +534,24 @@ void TForm1::StartUp() {
         }
     });
     ShowWarnings();
+    AnnounceStatus();
     ShowMarks();
+}
+
+bool AskToShowPartialMap(QWidget* window) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Все специальности"),
+                    TForm1::tr("Загрузка отменена. Показать то, что успели загрузить?"),
+                    QMessageBox::NoButton, window);
+    QPushButton* yes = box.addButton(TForm1::tr("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(TForm1::tr("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void TForm1::AnnounceStatus() {
+    Announce(ui_.StatusLine, ui_.StatusLine->text());
 }
 
 void TForm1::ItemsFilled(Side side) {
@@ -528,64 +651,79 @@ void TForm1::AllSpecialtiesClick() {
 void TForm1::ShowOverlap(bool refresh) {
     gate_.Pass([this, refresh] {
         Guarded(report_, [this, refresh] {
-            OverlapMap map = FetchOverlap(refresh);
+            std::optional<OverlapMap> map = FetchOverlap(refresh);
+            if (!map) {
+                return;
+            }
             if (ui_.Overlap == nullptr) {
                 ui_.Overlap = new OverlapWindow(report_, gate_, this);
                 connect(ui_.Overlap, &OverlapWindow::pairChosen, this, &TForm1::MatchEntries);
                 connect(ui_.Overlap, &OverlapWindow::refreshRequested, this,
                         [this] { ShowOverlap(true); });
             }
-            ui_.Overlap->ShowMap(std::move(map));
+            ui_.Overlap->ShowMap(std::move(*map));
             ui_.Overlap->show();
             ui_.Overlap->raise();
         });
     });
 }
 
-OverlapMap TForm1::FetchOverlap(bool refresh) {
+std::optional<OverlapMap> TForm1::FetchOverlap(bool refresh) {
     OverlapMap map;
-    WithListProgress(
-        [&](const ListProgress& progress) { map = session_.OverlapOfAll(progress, refresh); });
+    const bool show = WithListProgress([&](const ListProgress& progress) {
+        map = session_.OverlapOfAll(progress, refresh);
+        return map.cancelled;
+    });
+    if (!show) {
+        return std::nullopt;  // what arrived is kept for the next run, not shown
+    }
     return map;
 }
 
-void TForm1::WithListProgress(const std::function<void(const ListProgress&)>& fetch) {
+bool TForm1::WithListProgress(const std::function<bool(const ListProgress&)>& fetch) {
+    // One window for the whole run: the run's line and bar, and under them the page a slow
+    // fetch is waiting for.
     FetchDialog progress(QString(), QString(), this);
     progress.setObjectName(QStringLiteral("OverlapProgress"));
     progress.setWindowTitle(tr("Все специальности"));
     bool cancelled = false;
+    bool closing = false;  // the window is being closed: nothing more is asked
     connect(&progress, &FetchDialog::cancelled, &progress, [&cancelled] { cancelled = true; });
     // Between the fetches, too, input goes to the progress window only, and a close of the
     // window cancels the run and closes once it has ended.
-    InputGate input([&progress] { progress.reject(); });
+    InputGate input([&progress, &closing] {
+        closing = true;
+        progress.reject();
+    });
     input.SetDialog(&progress);
     progress.show();
-    // The heading is for this run's fetches only, however it ends.
-    struct HeadingReset {
+    // The run's window hosts this run's fetches only, however it ends.
+    struct HostReset {
         PageFetcher* fetcher;
-        ~HeadingReset() {
+        ~HostReset() {
             if (fetcher != nullptr) {
-                fetcher->SetHeading(QString());
+                fetcher->SetHost(nullptr);
             }
         }
-    } const headingReset{fetcher_.get()};
-    fetch([this, &progress, &cancelled](std::size_t index, std::size_t count,
-                                        const std::string& title) {
-        if (cancelled) {
-            return false;
-        }
-        const QString line = tr("%1 из %2: %3")
-                                 .arg(index + 1)
-                                 .arg(count)
-                                 .arg(QString::fromStdU16String(Cp1251ToUtf16(title)));
-        progress.ShowStep(static_cast<int>(index), static_cast<int>(count), line);
-        if (fetcher_) {
-            // A slow page's own progress window says which one of all it is.
-            fetcher_->SetHeading(line);
-        }
-        QCoreApplication::processEvents();
-        return !cancelled;
-    });
+    } const hostReset{fetcher_.get()};
+    if (fetcher_) {
+        fetcher_->SetHost(&progress);
+    }
+    const bool cutShort = fetch(
+        [&progress, &cancelled](std::size_t index, std::size_t count, const std::string& title) {
+            if (cancelled) {
+                return false;
+            }
+            const QString line = tr("%1 из %2: %3")
+                                     .arg(index + 1)
+                                     .arg(count)
+                                     .arg(QString::fromStdU16String(Cp1251ToUtf16(title)));
+            progress.ShowStep(static_cast<int>(index), static_cast<int>(count), line);
+            QCoreApplication::processEvents();
+            return !cancelled;
+        });
+    progress.hide();
+    return !cutShort || (!closing && cancelled && askPartialMap_(this));
 }
 
 void TForm1::MatchEntries(std::size_t entry1, std::size_t entry2) {

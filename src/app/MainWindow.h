@@ -24,6 +24,7 @@
 #include "app/FileDialogs.h"
 #include "app/FindBar.h"
 #include "app/FindEverywhereWindow.h"
+#include "app/HelpMenu.h"
 #include "app/OverlapWindow.h"
 #include "app/OverrideCursor.h"
 #include "app/PageFetcher.h"
@@ -40,6 +41,10 @@ namespace vr {
 
 // Opens a folder for the user (the desktop's file manager); false when nothing could.
 using FolderOpener = std::function<bool(const QString& folder)>;
+// After "Отмена" in the run over all specialties: whether to show the lists that arrived.
+using PartialMapQuestion = std::function<bool(QWidget* window)>;
+// The window's way: a question box, "Нет" the default.
+bool AskToShowPartialMap(QWidget* window);
 
 class TForm1 : public QMainWindow, private SessionView {
     Q_OBJECT
@@ -74,6 +79,8 @@ class TForm1 : public QMainWindow, private SessionView {
     // How the status line's "Открыть папку" opens the results folder (default: the desktop's
     // way, QDesktopServices).
     void SetFolderOpener(FolderOpener opener) { folderOpener_ = std::move(opener); }
+    // How the window asks whether to show a cancelled run's map (default: a question box).
+    void SetPartialMapQuestion(PartialMapQuestion ask) { askPartialMap_ = std::move(ask); }
 
     // Controls, named as the program names them. The window made them and keeps them; the
     // accessors hand them out for reading and driving, never for replacing.
@@ -110,7 +117,12 @@ class TForm1 : public QMainWindow, private SessionView {
     FindBar* FindMeBar() const { return ui_.FindMeBar; }
     // The history: the file the window records into (none: off), "Что изменилось".
     WindowHistory& HistoryView() const { return *history_; }
-    void UseHistory(const std::optional<std::filesystem::path>& file) { history_->Use(file); }
+    void UseHistory(const std::optional<std::filesystem::path>& file) {
+        historyFile_ = file;
+        history_->Use(file);
+    }
+    // "Справка", after the other menus.
+    HelpMenu* Help() const { return help_; }
     // Made by the first "Все специальности…"; none before.
     OverlapWindow* Overlap() const { return ui_.Overlap; }
     // Made by the find bar's first "Во всех специальностях"; none before.
@@ -163,6 +175,12 @@ class TForm1 : public QMainWindow, private SessionView {
     void OpenResultsFolder();
     // The window's language from now on (remembered); every text that is shown changes at once.
     void ChooseLanguage(Language language);
+    // Brings back the size, place and maximised state the window had when last closed (onto a
+    // screen there is now), and keeps them again when it closes.
+    void RememberPlacement();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     struct Unstarted {};
@@ -220,6 +238,10 @@ class TForm1 : public QMainWindow, private SessionView {
     void BuildLabels(QWidget* client);
     void BuildPanes(QWidget* client);
     void BuildSelectors(QWidget* client);
+    // The panes follow the client area's size; the rest keeps its place.
+    void FitClientArea(QWidget* client);
+    // The height of the menu bar, the status line and, when `withFindBar`, the find bar.
+    int ChromeHeight(bool withFindBar) const;
     void NameByCaptions();
     void SetTabOrder();
     void BuildFindBar();
@@ -250,7 +272,12 @@ class TForm1 : public QMainWindow, private SessionView {
             step();
         });
         ShowWarnings();
+        AnnounceStatus();
     }
+    // A screen reader is told what the status line says now.
+    void AnnounceStatus();
+    // Names the parts Qt makes inside the controls (edit fields, the status bar).
+    void NameInnerParts();
     // The commands' bodies, behind the gate already.
     void StartUp();
     void Match();
@@ -285,9 +312,11 @@ class TForm1 : public QMainWindow, private SessionView {
     // Fetches every list (the cached ones again only on `refresh`) and shows their map.
     void ShowOverlap(bool refresh);
     // The fetching part, under a progress window whose "Отмена" ends it with what it has.
-    OverlapMap FetchOverlap(bool refresh);
-    // Runs `fetch` under that progress window with the progress it shows.
-    void WithListProgress(const std::function<void(const ListProgress&)>& fetch);
+    // None when the run was cancelled and what arrived is not to be shown.
+    std::optional<OverlapMap> FetchOverlap(bool refresh);
+    // Runs `fetch` (which says whether the run was cut short) under that progress window with
+    // the progress it shows. False when it was cancelled and what arrived is not to be shown.
+    bool WithListProgress(const std::function<bool(const ListProgress&)>& fetch);
     // Puts two catalogue entries into the selectors as the user would pick them, and matches.
     void MatchEntries(std::size_t entry1, std::size_t entry2);
 
@@ -317,7 +346,11 @@ class TForm1 : public QMainWindow, private SessionView {
     QString resultsFolder_;  // empty: the working folder
     QString lastResults_;    // the folder of the last match's files
     FolderOpener folderOpener_;
-    QWidget* dropTargets_[2] = {};  // the viewports of panes 1 and 2, which take files
+    PartialMapQuestion askPartialMap_ = &AskToShowPartialMap;
+    QWidget* dropTargets_[2] = {};    // the viewports of panes 1 and 2, which take files
+    bool rememberPlacement_ = false;  // the placement is kept in the settings on close
+    std::optional<std::filesystem::path> historyFile_;  // as About tells it
+    HelpMenu* help_ = nullptr;
 };
 
 }  // namespace vr

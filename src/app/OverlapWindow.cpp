@@ -7,15 +7,20 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/StatusTexts.h"
+#include "app/WindowFit.h"
 #include "session/OverlapCsv.h"
 #include "text/Cp1251.h"
 #include "text/FileIO.h"
@@ -23,6 +28,31 @@
 namespace vr {
 
 namespace {
+
+// Calls `enter` for Enter or Return on the watched widget, which then does not see the key.
+class EnterFilter : public QObject {
+  public:
+    EnterFilter(std::function<void()> enter, QObject* parent)
+        : QObject(parent), enter_(std::move(enter)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                enter_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> enter_;
+};
+
+// What a desktop's title bar and borders add to a window, about.
+constexpr QSize kFrameAllowance(16, 40);
 
 QString FromCp1251(std::string_view text) {
     return QString::fromStdU16String(Cp1251ToUtf16(text));
@@ -58,10 +88,35 @@ OverlapWindow::OverlapWindow(ErrorReporter report, CommandGate& gate, QWidget* p
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(MapView);
     scroll->setWidgetResizable(false);
+    scroll->setAccessibleName(tr("Карта пересечений"));
     BuildTable();
     LayOut(scroll);
-    resize(1200, 760);
+    PlaceOnScreen();
     ConnectControls();
+}
+
+void OverlapWindow::PlaceOnScreen() {
+    // 1200×760 where there is room; on a smaller screen the free area less the frame the
+    // desktop adds, centred on it, so that the export buttons stay on screen.
+    const QList<QRect> areas = FreeScreenAreas();
+    if (areas.isEmpty()) {
+        resize(1200, 760);
+        return;
+    }
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QRect area =
+        OntoScreens(owner != nullptr ? owner->frameGeometry() : areas.front(), areas);
+    QRect free = areas.front();
+    for (const QRect& candidate : areas) {
+        if (candidate.contains(area.center())) {
+            free = candidate;
+        }
+    }
+    const QSize size(std::min(1200, free.width() - kFrameAllowance.width()),
+                     std::min(760, free.height() - kFrameAllowance.height()));
+    resize(size.expandedTo(minimumSizeHint()));
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size + kFrameAllowance, free)
+             .topLeft());
 }
 
 void OverlapWindow::BuildControls() {
@@ -70,12 +125,16 @@ void OverlapWindow::BuildControls() {
     Notice->setWordWrap(true);
     Notice->setTextFormat(Qt::PlainText);
     QPalette palette = Notice->palette();
-    palette.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    // A warning red that stays readable on a light and on a dark window.
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Window).lightness() >= 128
+                                               ? QColor(170, 0, 0)
+                                               : QColor(255, 120, 120));
     Notice->setPalette(palette);
     Notice->hide();
 
     SpecialtyBox = new QComboBox(this);
     SpecialtyBox->setObjectName(QStringLiteral("SpecialtyBox"));
+    SpecialtyBox->setAccessibleName(tr("Специальность"));
     SortBox = new QCheckBox(tr("Упорядочить по ней"), this);
     SortBox->setObjectName(QStringLiteral("SortBox"));
     const auto button = [this](const char* name, const QString& caption) {
@@ -108,6 +167,27 @@ void OverlapWindow::BuildTable() {
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Table->horizontalHeader()->setSectionResizeMode(kTitleColumn, QHeaderView::Stretch);
     Table->setMinimumWidth(560);
+    Table->setAccessibleName(tr("Пересечения с выбранной специальностью"));
+    // Tab leaves the table; the arrows move within it.
+    Table->setTabKeyNavigation(false);
+    // Enter on a row does what a double click does (the view itself only reports it as
+    // "activated", which a double click also is on some desktops).
+    Table->installEventFilter(new EnterFilter([this] { ChooseRow(Table->currentRow()); }, Table));
+    // Ctrl+Tab, which a table keeps to itself otherwise, leaves it too.
+    for (const bool forward : {true, false}) {
+        auto* leave = new QShortcut(forward ? QKeySequence(Qt::CTRL | Qt::Key_Tab)
+                                            : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                    Table);
+        leave->setContext(Qt::WidgetShortcut);
+        connect(leave, &QShortcut::activated, this, [this, forward] {
+            QWidget* next = Table;
+            do {
+                next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+            } while (next != Table && !(next->isVisible() && next->isEnabled() &&
+                                        (next->focusPolicy() & Qt::TabFocus) != 0));
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        });
+    }
     // The most shared first, until the user sorts by another column.
     Table->horizontalHeader()->setSortIndicator(kSharedColumn, Qt::DescendingOrder);
 }
@@ -116,6 +196,7 @@ void OverlapWindow::LayOut(QWidget* map) {
     auto* controls = new QHBoxLayout;
     auto* specialty = new QLabel(tr("Специальность:"), this);
     specialty->setObjectName(QStringLiteral("SpecialtyLabel"));
+    specialty->setBuddy(SpecialtyBox);
     controls->addWidget(specialty);
     controls->addWidget(SpecialtyBox, 1);
     controls->addWidget(SortBox);
@@ -131,6 +212,14 @@ void OverlapWindow::LayOut(QWidget* map) {
     layout->addLayout(controls);
     layout->addLayout(panes, 1);
     layout->addLayout(buttons);
+}
+
+void OverlapWindow::ChooseRow(int row) {
+    const QTableWidgetItem* item = row >= 0 ? Table->item(row, kTitleColumn) : nullptr;
+    if (item == nullptr)
+        return;
+    const auto other = item->data(Qt::UserRole).value<qulonglong>();
+    emit pairChosen(map_.entries[selected_], map_.entries[other]);
 }
 
 void OverlapWindow::ConnectControls() {
@@ -154,13 +243,8 @@ void OverlapWindow::ConnectControls() {
     connect(MapView, &HeatMap::cellDoubleClicked, this, [this](std::size_t i, std::size_t j) {
         emit pairChosen(map_.entries[i], map_.entries[j]);
     });
-    connect(Table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        const QTableWidgetItem* item = Table->item(row, kTitleColumn);
-        if (item == nullptr)
-            return;
-        const auto other = item->data(Qt::UserRole).value<qulonglong>();
-        emit pairChosen(map_.entries[selected_], map_.entries[other]);
-    });
+    connect(Table, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { ChooseRow(row); });
     connect(RefreshButton, &QPushButton::clicked, this, &OverlapWindow::refreshRequested);
     connect(MatrixCsvButton, &QPushButton::clicked, this,
             [this] { gate_.Pass([this] { ExportMatrix(); }); });

@@ -83,6 +83,10 @@ class OverlapWindow : public QWidget {
 
   private:
     // The window, in the order it is built.
+    // Sized and placed within the free area of the screen.
+    void PlaceOnScreen();
+    // The pair of the selected specialty and the table's row: matched in the main window.
+    void ChooseRow(int row);
     void BuildControls();
     void BuildTable();
     void LayOut(QWidget* map);

@@ -87,29 +87,47 @@ std::string PageFetcher::Fetch(const std::string& address) {
     {
         const Joiner joiner(*transfer, worker, running_);
         InputGate gate([&transfer] { transfer->cancel = true; });
-        std::unique_ptr<FetchDialog> dialog;
+        std::unique_ptr<FetchDialog> own;  // none while a run's window hosts the page
+        FetchDialog* dialog = nullptr;
+        QMetaObject::Connection hostCancel;
         std::unique_ptr<OverrideCursor> arrow;  // over the progress window, no busy one
         QEventLoop loop;
         QElapsedTimer clock;
         clock.start();
+        if (host_) {
+            // The run's window is up already: its "Отмена" stops this fetch at once, a cancel
+            // made before it started included.
+            hostCancel = QObject::connect(host_.data(), &FetchDialog::cancelled, &loop,
+                                          [&transfer] { transfer->cancel = true; });
+            if (!host_->CancelButton->isEnabled()) {
+                transfer->cancel = true;
+            }
+            gate.SetDialog(host_.data());
+        }
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
             if (transfer->done) {
                 loop.quit();
                 return;
             }
-            if (!dialog && clock.elapsed() >= kQuietTime.count()) {
-                dialog = std::make_unique<FetchDialog>(
-                    heading_, QString::fromStdString(Cp1251ToUtf8(address)),
-                    QApplication::activeWindow());
-                QObject::connect(dialog.get(), &FetchDialog::cancelled, &loop,
-                                 [&transfer] { transfer->cancel = true; });
-                gate.SetDialog(dialog.get());
-                shownDialog_ = dialog.get();
+            if (dialog == nullptr && clock.elapsed() >= kQuietTime.count()) {
+                const QString shown = QString::fromStdString(Cp1251ToUtf8(address));
+                if (host_) {
+                    dialog = host_.data();
+                    dialog->ShowPage(shown);
+                } else {
+                    own = std::make_unique<FetchDialog>(heading_, shown,
+                                                        QApplication::activeWindow());
+                    dialog = own.get();
+                    QObject::connect(dialog, &FetchDialog::cancelled, &loop,
+                                     [&transfer] { transfer->cancel = true; });
+                }
+                gate.SetDialog(dialog);
+                shownDialog_ = dialog;
                 arrow = std::make_unique<OverrideCursor>(Qt::ArrowCursor);
                 dialog->show();
             }
-            if (dialog) {
+            if (dialog != nullptr) {
                 dialog->ShowProgress(transfer->attempt, transfer->maxAttempts, transfer->bytes);
             }
         });
@@ -118,7 +136,11 @@ std::string PageFetcher::Fetch(const std::string& address) {
             loop.exec();
         }
         shownDialog_.clear();
-        dialog.reset();
+        QObject::disconnect(hostCancel);
+        if (dialog != nullptr && dialog == host_.data()) {
+            dialog->HidePage();
+        }
+        own.reset();
     }
 
     if (transfer->failure) {

@@ -44,6 +44,9 @@ class PageFetcher {
 
     // An extra first line of the progress window of the fetches that follow; empty: none.
     void SetHeading(const QString& heading) { heading_ = heading; }
+    // A run's own progress window, in which the slow fetches that follow show their page
+    // instead of opening one of their own; none: each opens its own.
+    void SetHost(FetchDialog* host) { host_ = host; }
 
     // Whether a fetch of this fetcher is running.
     bool Running() const { return running_ > 0; }
@@ -57,6 +60,7 @@ class PageFetcher {
     QPointer<FetchDialog> shownDialog_;  // of the innermost fetch
     std::string lastEncoding_;
     std::optional<Sha256Digest> lastDigest_;
+    QPointer<FetchDialog> host_;
 };
 
 }  // namespace vr

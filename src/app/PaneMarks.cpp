@@ -17,20 +17,6 @@ namespace vr {
 
 namespace {
 
-const QColor kBudgetRule(200, 0, 0);
-const QColor kTotalRule(200, 0, 0, 110);
-const QColor kList1Mark(0, 90, 200);
-const QColor kList2Mark(230, 120, 0);
-const QColor kFoundBand(255, 241, 150);
-const QColor kSelectedBand(255, 196, 60);
-const QColor kAddedMark(0, 150, 60);
-const QColor kUpMark(0, 150, 160);
-const QColor kDownMark(170, 40, 150);
-// Namesakes: a dotted line under the row, a shape of its own beside the margins' stripes and
-// the solid and dashed rules. Okabe and Ito's reddish purple: told apart from the blue and
-// the orange whatever the colour vision, with a contrast of 3:1 on white and 4.6:1 on a dark
-// base (#2b2b2b).
-const QColor kNamesakeMark(204, 121, 167);
 constexpr int kMarkWidth = 3;  // inside the blank margin around the text
 constexpr int kNamesakeDot = 2;
 
@@ -45,6 +31,37 @@ QString RuleText(const QString& what, std::size_t rule) {
 }
 
 }  // namespace
+
+MarkColors MarkColorsFor(const QPalette& palette) {
+    // Each set keeps text on the bands at 4.5:1 or more and the stripes and rules at 3:1 or more
+    // against the pane's background.
+    if (palette.color(QPalette::Base).lightness() >= 128) {
+        return {.budgetRule = QColor(200, 0, 0),
+                .totalRule = QColor(215, 80, 80),
+                .list1 = QColor(0, 90, 200),
+                .list2 = QColor(200, 100, 0),
+                .foundBand = QColor(255, 241, 150),
+                .selectedBand = QColor(255, 196, 60),
+                .foundText = QColor(0, 0, 0),
+                .added = QColor(0, 150, 60),
+                .up = QColor(0, 150, 160),
+                .down = QColor(170, 40, 150),
+                // Okabe and Ito's reddish purple: told apart from the blue and the orange
+                // whatever the colour vision.
+                .namesake = QColor(204, 121, 167)};
+    }
+    return {.budgetRule = QColor(255, 90, 90),
+            .totalRule = QColor(230, 120, 120),
+            .list1 = QColor(90, 160, 255),
+            .list2 = QColor(255, 160, 40),
+            .foundBand = QColor(110, 85, 0),
+            .selectedBand = QColor(150, 95, 0),
+            .foundText = QColor(255, 255, 255),
+            .added = QColor(60, 200, 110),
+            .up = QColor(60, 200, 210),
+            .down = QColor(230, 110, 210),
+            .namesake = QColor(225, 150, 195)};
+}
 
 void PaneView::SetMarks(PaneMarks marks) {
     marks_ = std::move(marks);
@@ -118,6 +135,10 @@ QString PaneView::LineMarksText(std::size_t line) const {
                : QString();
 }
 
+bool PaneView::IsFound(std::size_t line) const {
+    return !found_.empty() && std::binary_search(found_.begin(), found_.end(), line);
+}
+
 void PaneView::MarksChanged() {
     setAccessibleDescription(MarksSummary());
     viewport()->update();
@@ -128,28 +149,30 @@ void PaneView::MarksChanged() {
 void PaneView::PaintMarks(QPainter& painter, std::size_t line, bool firstRow, bool lastRow,
                           int top) {
     const int width = viewport()->width();
-    if (!found_.empty() && std::binary_search(found_.begin(), found_.end(), line)) {
+    const MarkColors colors = MarkColorsFor(palette());
+    if (IsFound(line)) {
         const bool selected = selectedFound_ == line;
-        painter.fillRect(QRect(0, top, width, rowHeight_), selected ? kSelectedBand : kFoundBand);
+        painter.fillRect(QRect(0, top, width, rowHeight_),
+                         selected ? colors.selectedBand : colors.foundBand);
     }
     const std::uint8_t zone = line < marks_.zones.size() ? marks_.zones[line] : 0;
     if ((zone & kInBudget1) != 0) {
-        painter.fillRect(QRect(0, top, kMarkWidth, rowHeight_), kList1Mark);
+        painter.fillRect(QRect(0, top, kMarkWidth, rowHeight_), colors.list1);
     }
     if ((zone & kInBudget2) != 0) {
-        painter.fillRect(QRect(width - kMarkWidth, top, kMarkWidth, rowHeight_), kList2Mark);
+        painter.fillRect(QRect(width - kMarkWidth, top, kMarkWidth, rowHeight_), colors.list2);
     }
     // What changed since an earlier version: a second stripe beside list 1's.
     const std::uint8_t change = line < marks_.changes.size() ? marks_.changes[line] : 0;
     if (change != 0) {
-        const QColor& color = change == kLineAdded ? kAddedMark
-                              : change == kMovedUp ? kUpMark
-                                                   : kDownMark;
+        const QColor& color = change == kLineAdded ? colors.added
+                              : change == kMovedUp ? colors.up
+                                                   : colors.down;
         painter.fillRect(QRect(kMarkWidth, top, kMarkWidth, rowHeight_), color);
     }
     if (IsNamesake(line)) {
         const int y = top + rowHeight_ - 1 - kNamesakeDot;
-        painter.setPen(QPen(kNamesakeMark, kNamesakeDot, Qt::DotLine, Qt::FlatCap));
+        painter.setPen(QPen(colors.namesake, kNamesakeDot, Qt::DotLine, Qt::FlatCap));
         painter.drawLine(2 * kMarkWidth, y, width - 2 * kMarkWidth, y);
     }
     const auto rule = [&](const std::optional<std::size_t>& under, const QPen& pen) {
@@ -167,8 +190,8 @@ void PaneView::PaintMarks(QPainter& painter, std::size_t line, bool firstRow, bo
             painter.drawLine(0, y, width, y);
         }
     };
-    rule(marks_.totalRule, QPen(kTotalRule, 1, Qt::DashLine));
-    rule(marks_.budgetRule, QPen(kBudgetRule, 1));
+    rule(marks_.totalRule, QPen(colors.totalRule, 1, Qt::DashLine));
+    rule(marks_.budgetRule, QPen(colors.budgetRule, 1));
 }
 
 }  // namespace vr

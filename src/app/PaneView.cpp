@@ -249,6 +249,11 @@ QStringList PaneView::VisibleRows() const {
     return rows;
 }
 
+void PaneView::SetEmptyHint(const QString& hint) {
+    emptyHint_ = hint;
+    viewport()->update();
+}
+
 void PaneView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.setFont(font());
@@ -267,7 +272,9 @@ void PaneView::paintEvent(QPaintEvent*) {
         PaintMarks(painter, place.line, place.rowInLine == 0,
                    place.rowInLine + 1 >= RowsOfLine(place.line), top);
         const QPointF baseline(kMargin, top + ascent_);
-        painter.setPen(pal.color(QPalette::Text));
+        // On a found line's band the text takes the band's own colour, whatever the palette's.
+        painter.setPen(IsFound(place.line) ? MarkColorsFor(pal).foundText
+                                           : pal.color(QPalette::Text));
         painter.drawText(baseline, row);
         if (selecting && selFrom.line <= place.line && place.line <= selTo.line) {
             const std::size_t from = place.line == selFrom.line ? selFrom.column : 0;
@@ -289,6 +296,17 @@ void PaneView::paintEvent(QPaintEvent*) {
             ++place.line;
             place.rowInLine = 0;
         }
+    }
+    if (lines == 0 && !emptyHint_.isEmpty()) {
+        // Between the text's colour and the background's: quieter than a list, still clear.
+        const QColor text = pal.color(QPalette::Text);
+        const QColor base = pal.color(QPalette::Base);
+        const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
+        painter.setPen(QColor(mix(text.red(), base.red()), mix(text.green(), base.green()),
+                              mix(text.blue(), base.blue())));
+        painter.drawText(
+            viewport()->rect().adjusted(kMargin * 3, kMargin * 3, -kMargin * 3, -kMargin * 3),
+            Qt::AlignCenter | Qt::TextWordWrap, emptyHint_);
     }
     if (hasFocus()) {
         const QRect cell = CellRect(caret_);

@@ -13,8 +13,10 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPalette>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -62,6 +64,16 @@ struct PaneMarks {
     bool operator==(const PaneMarks&) const = default;
 };
 
+// The colours of the marks and of the text on a found line, for the palette's lightness.
+struct MarkColors {
+    QColor budgetRule, totalRule;  // the rules under the budget places and under all places
+    QColor list1, list2;           // the margins of lines within list 1's / list 2's budget
+    QColor foundBand, selectedBand, foundText;  // a found line, the chosen one, their text
+    QColor added, up, down;                     // what changed since an earlier version
+    QColor namesake;  // the dotted line under a line whose key other lines hold too
+};
+MarkColors MarkColorsFor(const QPalette& palette);
+
 inline constexpr std::uint8_t kLineAdded = 1;
 inline constexpr std::uint8_t kMovedUp = 2;
 inline constexpr std::uint8_t kMovedDown = 4;
@@ -84,6 +96,10 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     // A pane's whole text as shown: CR LF becomes a line break, the last one is dropped, a
     // lone CR or LF inside a line shows as a space.
     static QString DisplayText(std::string_view text);
+
+    // Painted over the pane while it holds no line; never part of its text.
+    void SetEmptyHint(const QString& hint);
+    const QString& EmptyHint() const { return emptyHint_; }
 
     // The panes are never edited by hand.
     bool isReadOnly() const { return true; }
@@ -192,6 +208,7 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     void NotifyTextReplaced();
     void MarksChanged();
     void PaintMarks(QPainter& painter, std::size_t line, bool firstRow, bool lastRow, int top);
+    bool IsFound(std::size_t line) const;
 
     ListPane& pane_;
     bool refreshPending_ = false;
@@ -214,6 +231,7 @@ class PaneView : public QAbstractScrollArea, public PaneListener {
     // Every change of the pane counts one; marks remember the count they were set at.
     std::uint64_t contentChanges_ = 0;
     PaneMarks marks_;
+    QString emptyHint_;
     std::uint64_t marksAt_ = 0;
     std::size_t inBudget1_ = 0;  // lines marked kInBudget1, kInBudget2
     std::size_t inBudget2_ = 0;

@@ -11,8 +11,12 @@ void TForm1::FindEverywhereClick() {
         Guarded(report_, [this] {
             const QString name = ui_.FindMeBar->Field()->text();
             AllListsOutcome outcome;
-            WithListProgress(
-                [&](const ListProgress& progress) { outcome = session_.AllLists(progress); });
+            if (!WithListProgress([&](const ListProgress& progress) {
+                    outcome = session_.AllLists(progress);
+                    return outcome.cancelled;
+                })) {
+                return;
+            }
             if (ui_.Everywhere == nullptr) {
                 ui_.Everywhere = new FindEverywhereWindow(report_, gate_, this);
                 connect(ui_.Everywhere, &FindEverywhereWindow::pairChosen, this,

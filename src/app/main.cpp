@@ -78,6 +78,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     // Shown first; the catalogue is fetched from the event loop.
     vr::TForm1 form1(vr::TForm1::ShowFirst{}, site.root);
+    form1.RememberPlacement();
     form1.UseHistory(historyFile);  // before the catalogue, which comes from the event loop
     // A site named on the command line is remembered once its catalogue has loaded.
     form1.SetStartSite(site, invocation.siteRootGiven);

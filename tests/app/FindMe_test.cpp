@@ -87,7 +87,8 @@ TEST(PaneViewMarks, PaintedInTheMarginsAndOnTheRowEdgesOnly) {
         {"list 1's mark on line 1", 1, middle(0), QStringLiteral("#005ac8")},
         {"no list 2 mark on line 1", right - 1, middle(0), base},
         {"both marks on line 2, left", 1, middle(1), QStringLiteral("#005ac8")},
-        {"both marks on line 2, right", right - 1, middle(1), QStringLiteral("#e67800")},
+        // A darker orange than before: 3:1 against a white pane.
+        {"both marks on line 2, right", right - 1, middle(1), QStringLiteral("#c86400")},
         {"found line 3", 150, middle(2) - 3, QStringLiteral("#fff196")},
         {"selected found line 4", 150, middle(3) - 3, QStringLiteral("#ffc43c")},
         {"budget rule under line 2", 150, view.CellRect({1, 0}).bottom(),

@@ -21,7 +21,7 @@ class LayoutTest : public test::WindowTest {
     void SetUp() override { Open(3); }
 };
 
-TEST_F(LayoutTest, CaptionClientAreaAndFixedBorder) {
+TEST_F(LayoutTest, CaptionClientAreaAndResizableBorder) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Вредители"));
@@ -33,10 +33,13 @@ TEST_F(LayoutTest, CaptionClientAreaAndFixedBorder) {
     EXPECT_EQ(window->statusBar()->y(), client->y() + 517);
     EXPECT_GT(window->statusBar()->height(), 0);
     EXPECT_EQ(window->height(), window->menuBar()->height() + 517 + window->statusBar()->height());
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    // It opens at that size but can be resized and maximised.
+    EXPECT_LT(window->minimumSize().width(), window->width());
+    EXPECT_LT(window->minimumSize().height(), window->height());
+    EXPECT_GT(window->maximumSize().width(), window->width());
 
     const Qt::WindowFlags flags = window->windowFlags();
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
@@ -193,8 +196,8 @@ TEST_F(LayoutTest, MenuBarHoldsItsCommandsInOrder) {
          .name = "AllSpecialties",
          .caption = QStringLiteral("Все специальности…")},
     };
-    // The six commands, then the drop-down of the file and site commands and "Язык".
-    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)) + 2);
+    // The six commands, then the drop-down of the file and site commands, "Язык" and "Справка".
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)) + 3);
     for (qsizetype i = 0; i < static_cast<qsizetype>(std::size(expected)); ++i) {
         EXPECT_EQ(actions[i], expected[i].action);
         EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(expected[i].name));
@@ -204,11 +207,13 @@ TEST_F(LayoutTest, MenuBarHoldsItsCommandsInOrder) {
     }
     QMenu* files = window->FilesAndSite();
     ASSERT_NE(files, nullptr);
-    EXPECT_EQ(actions[actions.size() - 2], files->menuAction());
-    EXPECT_EQ(actions[actions.size() - 2]->text(), QStringLiteral("&Файлы и сайт"));
+    const QAction* filesAction = actions[static_cast<qsizetype>(std::size(expected))];
+    EXPECT_EQ(filesAction, files->menuAction());
+    EXPECT_EQ(filesAction->text(), QStringLiteral("&Файлы и сайт"));
     ASSERT_NE(window->LanguageMenu(), nullptr);
-    EXPECT_EQ(actions.back(), window->LanguageMenu()->menuAction());
-    EXPECT_EQ(actions.back()->text(), QStringLiteral("Язык"));
+    EXPECT_EQ(actions[actions.size() - 2], window->LanguageMenu()->menuAction());
+    EXPECT_EQ(actions[actions.size() - 2]->text(), QStringLiteral("Язык"));
+    EXPECT_EQ(actions.back(), window->Help()->Menu()->menuAction());
     const Command inFiles[] = {
         {.action = window->OpenList1(),
          .name = "OpenList1",

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -172,9 +175,15 @@ TEST_F(OverlapWindowTest, DoubleClickedTableRowIsMatchedWithTheSelectedSpecialty
     EXPECT_EQ(window->Memos()[3].LineCount() - 1, 2u);
 }
 
-TEST_F(OverlapWindowTest, CancelShowsWhatWasFetched) {
+TEST_F(OverlapWindowTest, CancelShowsWhatWasFetchedWhenAskedTo) {
     cancelAt = Page(1);
+    int asked = 0;
+    window->SetPartialMapQuestion([&asked](QWidget*) {
+        ++asked;
+        return true;
+    });
     window->AllSpecialties()->trigger();
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(pages.requests, (std::vector<std::string>{Page(0), Page(1)}));
     OverlapWindow& map = Map();
     EXPECT_EQ(map.Map().entries, (std::vector<std::size_t>{0, 1}));
@@ -249,6 +258,81 @@ TEST(OverlapWindowStart, OneSpecialtyIsNothingToCompare) {
         fixture.reports.texts,
         std::vector<QString>{"Nothing to compare: the catalogue has fewer than two specialties."});
     EXPECT_EQ(window.Overlap(), nullptr);
+}
+
+// A screen reader reads the map cell by cell; the keyboard reaches and leaves every part.
+TEST_F(OverlapWindowTest, TheMapIsATableToAScreenReaderAndTheKeyboardReachesEveryPart) {
+    window->AllSpecialties()->trigger();
+    OverlapWindow& map = Map();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(map.MapView);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Table);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Карта пересечений"));
+    QAccessibleTableInterface* table = face->tableInterface();
+    ASSERT_NE(table, nullptr);
+    // Three of the four lists loaded: a 3 x 3 map in the catalogue's order.
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->columnCount(), 3);
+    EXPECT_EQ(face->childCount(), 9);
+    EXPECT_EQ(table->rowDescription(2), Title(3));
+    QAccessibleInterface* cell = table->cellAt(0, 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_EQ(cell->text(QAccessible::Name),
+              Title(0) + ": 2 из 3 (66.7%); " + Title(3) + ": 2 из 4 (50.0%)");
+    EXPECT_EQ(cell->text(QAccessible::Value), QStringLiteral("2"));
+    ASSERT_NE(cell->tableCellInterface(), nullptr);
+    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 0);
+    EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 2);
+    EXPECT_EQ(table->cellAt(3, 0), nullptr);
+
+    // The caption leads to its selector; the table lets Tab and Ctrl+Tab go on.
+    QLabel* specialty = nullptr;
+    for (QLabel* label : map.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Специальность:")) {
+            specialty = label;
+        }
+    }
+    ASSERT_NE(specialty, nullptr);
+    EXPECT_EQ(specialty->buddy(), map.SpecialtyBox);
+    EXPECT_FALSE(map.Table->tabKeyNavigation());
+    map.show();
+    QApplication::setActiveWindow(&map);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&map));
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier},
+          std::pair{Qt::Key_Tab, Qt::ControlModifier}}) {
+        map.Table->setFocus();
+        ASSERT_TRUE(map.Table->hasFocus());
+        QTest::keyClick(map.Table, key, modifiers);
+        EXPECT_FALSE(map.Table->hasFocus()) << key << " " << modifiers;
+    }
+}
+
+TEST_F(OverlapWindowTest, EnterOnARowOrACellMatchesThePairAsADoubleClickDoes) {
+    window->AllSpecialties()->trigger();
+    OverlapWindow& map = Map();
+    std::vector<std::pair<std::size_t, std::size_t>> chosen;
+    QObject::connect(&map, &OverlapWindow::pairChosen,
+                     [&chosen](std::size_t a, std::size_t b) { chosen.emplace_back(a, b); });
+    // Entries are catalogue indexes: the map holds 0, 1 and 3.
+    map.show();
+    map.Table->setFocus();
+    map.Table->setCurrentCell(0, 0);
+    const QTableWidgetItem* row = map.Table->item(0, 0);
+    ASSERT_NE(row, nullptr);
+    const auto other = row->data(Qt::UserRole).value<qulonglong>();
+    QTest::keyClick(map.Table, Qt::Key_Return);
+    map.MapView->setFocus();
+    map.MapView->SetCurrent(0, 0);
+    QTest::keyClick(map.MapView, Qt::Key_Right);
+    QTest::keyClick(map.MapView, Qt::Key_Right);
+    QTest::keyClick(map.MapView, Qt::Key_Down);
+    EXPECT_EQ(map.MapView->Current(), (std::pair{1, 2}));
+    QTest::keyClick(map.MapView, Qt::Key_Enter);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].second, map.Map().entries[other]);
+    EXPECT_EQ(chosen[1], (std::pair<std::size_t, std::size_t>{1, 3}));
 }
 
 }  // namespace
