@@ -97,6 +97,10 @@
         <source>Получено байт: %1</source>
         <translation>Bytes received: %1</translation>
     </message>
+    <message>
+        <source>%v из %m</source>
+        <translation>%v of %m</translation>
+    </message>
 </context>
 <context>
     <name>vr::FindBar</name>
@@ -120,6 +124,133 @@
         <source>Место в списках</source>
         <translation>Place in the lists</translation>
     </message>
+    <message>
+        <source>Во всех специальностях</source>
+        <translation>In all specialties</translation>
+    </message>
+    <message>
+        <source>Место в списке каждой специальности каталога</source>
+        <translation>Place in the list of every specialty in the catalogue</translation>
+    </message>
+    <message>
+        <source>Искать во всех специальностях</source>
+        <translation>Search all specialties</translation>
+    </message>
+    <message>
+        <source>Очистить поле</source>
+        <translation>Clear the field</translation>
+    </message>
+    <message>
+        <source>Ещё</source>
+        <translation>More</translation>
+    </message>
+</context>
+<context>
+    <name>vr::FindEverywhereWindow</name>
+    <message>
+        <source>Во всех специальностях</source>
+        <translation>In all specialties</translation>
+    </message>
+    <message>
+        <source>Итог поиска</source>
+        <translation>Search summary</translation>
+    </message>
+    <message>
+        <source>Места во всех специальностях</source>
+        <translation>Places in all specialties</translation>
+    </message>
+    <message>
+        <source>Двойной щелчок или Enter — сопоставить эту специальность с той, у которой с ней больше всего общих строк</source>
+        <translation>Double-click or Enter: compare this specialty with the one that shares the most lines with it</translation>
+    </message>
+    <message>
+        <source>Индекс</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>Специальность</source>
+        <translation>Specialty</translation>
+    </message>
+    <message>
+        <source>Место</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>Строк</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>Всего мест</source>
+        <translation>Places</translation>
+    </message>
+    <message>
+        <source>Бюджет</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>В бюджете</source>
+        <translation>In budget</translation>
+    </message>
+    <message>
+        <source>Выше и в других списках</source>
+        <translation>Above and in other lists</translation>
+    </message>
+    <message>
+        <source>Место, если они уйдут</source>
+        <translation>Place if they leave</translation>
+    </message>
+    <message>
+        <source>Тёзки (места)</source>
+        <translation>Namesakes (places)</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV…</source>
+        <translation>Save CSV…</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу в CSV</source>
+        <translation>Save the table as CSV</translation>
+    </message>
+    <message>
+        <source>«%1» во всех специальностях</source>
+        <translation>“%1” in all specialties</translation>
+    </message>
+    <message>
+        <source>«%1» нет ни в одном из %2 загруженных списков.</source>
+        <translation>“%1” is in none of the %2 loaded lists.</translation>
+    </message>
+    <message>
+        <source>«%1»: строк — %2, в %3 из %4 загруженных списков.</source>
+        <translation>“%1”: lines — %2, in %3 of the %4 loaded lists.</translation>
+    </message>
+    <message>
+        <source>Загрузка отменена, не загружено списков: %1.</source>
+        <translation>Loading was cancelled; lists not loaded: %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить:</source>
+        <translation>Could not load:</translation>
+    </message>
+    <message>
+        <source>неизвестно</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV</source>
+        <translation>Save CSV</translation>
+    </message>
+    <message>
+        <source>во всех специальностях.csv</source>
+        <translation>all specialties.csv</translation>
+    </message>
 </context>
 <context>
     <name>vr::HeatMap</name>
@@ -134,6 +265,231 @@
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Карта пересечений</source>
+        <translation>Overlap map</translation>
+    </message>
+</context>
+<context>
+    <name>vr::HelpMenu</name>
+    <message>
+        <source>Полоса слева: строка в пределах бюджетных мест специальности 1</source>
+        <translation>Bar on the left: the line is within the budget places of specialty 1</translation>
+    </message>
+    <message>
+        <source>Полоса справа: строка в пределах бюджетных мест специальности 2</source>
+        <translation>Bar on the right: the line is within the budget places of specialty 2</translation>
+    </message>
+    <message>
+        <source>Сплошная черта: конец бюджетных мест — ниже неё на бюджет не проходят</source>
+        <translation>Solid line: the end of the budget places; those below it do not get a budget place</translation>
+    </message>
+    <message>
+        <source>Пунктирная черта: конец всех мест специальности</source>
+        <translation>Dashed line: the end of all places of the specialty</translation>
+    </message>
+    <message>
+        <source>Подсвеченная строка: найдена по «Найти себя»; ярче — выбранная из найденных</source>
+        <translation>Highlighted line: found with “Find me”; brighter: the one selected among those found</translation>
+    </message>
+    <message>
+        <source>Вторая полоса слева: строка новая с прошлой версии списка</source>
+        <translation>Second bar on the left: the line is new since the previous version of the list</translation>
+    </message>
+    <message>
+        <source>Вторая полоса слева: строка поднялась с прошлой версии</source>
+        <translation>Second bar on the left: the line moved up since the previous version</translation>
+    </message>
+    <message>
+        <source>Вторая полоса слева: строка опустилась с прошлой версии</source>
+        <translation>Second bar on the left: the line moved down since the previous version</translation>
+    </message>
+    <message>
+        <source>Точки под строкой: такие же балл и имя есть ещё в одной строке списка — это может быть другой человек</source>
+        <translation>Dots under the line: the same score and name appear in another line of the list; it may be a different person</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Клавиши</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>Обозначения</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>В списке специальностей: загрузить список выбранной специальности или страницы, адрес которой введён</source>
+        <translation>In the specialty list: load the list of the selected specialty, or of the page whose address is typed in</translation>
+    </message>
+    <message>
+        <source>Стрелки, Page Up, Page Down</source>
+        <translation>Arrows, Page Up, Page Down</translation>
+    </message>
+    <message>
+        <source>В списке специальностей: выбрать другую</source>
+        <translation>In the specialty list: choose another one</translation>
+    </message>
+    <message>
+        <source>Enter, Shift+Enter</source>
+        <translation>Enter, Shift+Enter</translation>
+    </message>
+    <message>
+        <source>В поле поиска: следующая / предыдущая найденная строка</source>
+        <translation>In the search field: next / previous found line</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <translation>Escape</translation>
+    </message>
+    <message>
+        <source>Закрыть строку поиска; фокус возвращается туда, где был</source>
+        <translation>Close the search bar; the focus goes back to where it was</translation>
+    </message>
+    <message>
+        <source>В списке: копировать выделенное</source>
+        <translation>In a list: copy the selection</translation>
+    </message>
+    <message>
+        <source>В списке: выделить всё</source>
+        <translation>In a list: select all</translation>
+    </message>
+    <message>
+        <source>Tab, Shift+Tab</source>
+        <translation>Tab, Shift+Tab</translation>
+    </message>
+    <message>
+        <source>Перейти к следующему / предыдущему полю</source>
+        <translation>Go to the next / previous field</translation>
+    </message>
+    <message>
+        <source>F10, Alt</source>
+        <translation>F10, Alt</translation>
+    </message>
+    <message>
+        <source>Перейти в меню</source>
+        <translation>Go to the menu</translation>
+    </message>
+    <message>
+        <source>Вредители %1</source>
+        <translation>Pests %1</translation>
+    </message>
+    <message>
+        <source>Сравнивает списки поступающих двух специальностей.</source>
+        <translation>Compares the applicant lists of two specialties.</translation>
+    </message>
+    <message>
+        <source>Лицензия: GNU GPL 3.0 или более поздняя (GPL-3.0-or-later).</source>
+        <translation>Licence: GNU GPL 3.0 or later (GPL-3.0-or-later).</translation>
+    </message>
+    <message>
+        <source>Сайт: %1</source>
+        <translation>Site: %1</translation>
+    </message>
+    <message>
+        <source>Настройки: %1</source>
+        <translation>Settings: %1</translation>
+    </message>
+    <message>
+        <source>История: %1</source>
+        <translation>History: %1</translation>
+    </message>
+    <message>
+        <source>не ведётся</source>
+        <translation>not kept</translation>
+    </message>
+    <message>
+        <source>Результаты: %1</source>
+        <translation>Results: %1</translation>
+    </message>
+    <message>
+        <source>Что делают</source>
+        <translation>What they do</translation>
+    </message>
+</context>
+<context>
+    <name>vr::HistoryDialog</name>
+    <message>
+        <source>История</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Сейчас история не ведётся.</source>
+        <translation>The history is not being kept now.</translation>
+    </message>
+    <message>
+        <source>История не ведётся: файл «%1» открыть не удалось.</source>
+        <translation>The history is not kept: the file “%1” could not be opened.</translation>
+    </message>
+    <message>
+        <source>История пишется в файл «%1»; его ещё нет.</source>
+        <translation>The history is written to the file “%1”; it does not exist yet.</translation>
+    </message>
+    <message>
+        <source>История пишется в файл «%1», %2.</source>
+        <translation>The history is written to the file “%1”, %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Вести историю загруженных списков</source>
+        <translation>&amp;Keep a history of the loaded lists</translation>
+    </message>
+    <message>
+        <source>Файл истории</source>
+        <translation>History file</translation>
+    </message>
+    <message>
+        <source>Выбрать…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>По умолчанию</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Файл:</source>
+        <translation>&amp;File:</translation>
+    </message>
+    <message>
+        <source>Укажите файл истории или выключите её.</source>
+        <translation>Choose a history file or turn the history off.</translation>
+    </message>
+    <message>
+        <source>«%1» — папка; история нужна в файле.</source>
+        <translation>“%1” is a folder; the history needs a file.</translation>
+    </message>
+</context>
+<context>
+    <name>vr::HistoryFileDialog</name>
+    <message>
+        <source>Файл истории</source>
+        <translation>History file</translation>
+    </message>
+    <message>
+        <source>История (*.sqlite)</source>
+        <translation>History (*.sqlite)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
     </message>
 </context>
 <context>
@@ -245,6 +601,14 @@
         <source>Карта в PNG</source>
         <translation>Map as PNG</translation>
     </message>
+    <message>
+        <source>Карта пересечений</source>
+        <translation>Overlap map</translation>
+    </message>
+    <message>
+        <source>Пересечения с выбранной специальностью</source>
+        <translation>Overlaps with the selected specialty</translation>
+    </message>
 </context>
 <context>
     <name>vr::PaneView</name>
@@ -291,6 +655,14 @@
     <message>
         <source>, выбрана строка </source>
         <translation>, selected line </translation>
+    </message>
+    <message>
+        <source>с тёзками: %1</source>
+        <translation>with namesakes: %1</translation>
+    </message>
+    <message>
+        <source>Строка %1: у этих балла и имени есть тёзка в одном из списков</source>
+        <translation>Line %1: this score and name have a namesake in one of the lists</translation>
     </message>
 </context>
 <context>
@@ -645,6 +1017,46 @@
         <source>Окна истории сменят язык, когда откроются снова.</source>
         <translation>The history windows change their language when they are opened again.</translation>
     </message>
+    <message>
+        <source>Выберите специальность и нажмите Enter, или откройте файл</source>
+        <translation>Choose a specialty and press Enter, or open a file</translation>
+    </message>
+    <message>
+        <source>Строка состояния</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>История…</source>
+        <translation>History…</translation>
+    </message>
+    <message>
+        <source>Загрузка отменена. Показать то, что успели загрузить?</source>
+        <translation>Loading was cancelled. Show what was loaded so far?</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>; тёзок: %1</source>
+        <translation>; namesakes: %1</translation>
+    </message>
+    <message>
+        <source>История выключена: загруженные списки не записываются.</source>
+        <translation>The history is off: loaded lists are not recorded.</translation>
+    </message>
+    <message>
+        <source>История — в файле «%1», %2.</source>
+        <translation>The history is in the file “%1”, %2.</translation>
+    </message>
+    <message>
+        <source>История не ведётся.</source>
+        <translation>The history is not kept.</translation>
+    </message>
 </context>
 <context>
     <name>vr::WindowHistory</name>
@@ -695,6 +1107,14 @@ Show “%1” from the history of %2?</translation>
     <message>
         <source>Место этого имени в каждой сохранённой версии списков</source>
         <translation>The place of this name in every saved version of the lists</translation>
+    </message>
+    <message>
+        <source>Что изменилось в списке 1…</source>
+        <translation>What changed in list 1…</translation>
+    </message>
+    <message>
+        <source>Что изменилось в списке 2…</source>
+        <translation>What changed in list 2…</translation>
     </message>
 </context>
 </TS>

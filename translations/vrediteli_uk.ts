@@ -97,6 +97,10 @@
         <source>Получено байт: %1</source>
         <translation>Отримано байтів: %1</translation>
     </message>
+    <message>
+        <source>%v из %m</source>
+        <translation>%v з %m</translation>
+    </message>
 </context>
 <context>
     <name>vr::FindBar</name>
@@ -120,6 +124,133 @@
         <source>Место в списках</source>
         <translation>Місце у списках</translation>
     </message>
+    <message>
+        <source>Во всех специальностях</source>
+        <translation>В усіх спеціальностях</translation>
+    </message>
+    <message>
+        <source>Место в списке каждой специальности каталога</source>
+        <translation>Місце у списку кожної спеціальності каталогу</translation>
+    </message>
+    <message>
+        <source>Искать во всех специальностях</source>
+        <translation>Шукати в усіх спеціальностях</translation>
+    </message>
+    <message>
+        <source>Очистить поле</source>
+        <translation>Очистити поле</translation>
+    </message>
+    <message>
+        <source>Ещё</source>
+        <translation>Ще</translation>
+    </message>
+</context>
+<context>
+    <name>vr::FindEverywhereWindow</name>
+    <message>
+        <source>Во всех специальностях</source>
+        <translation>В усіх спеціальностях</translation>
+    </message>
+    <message>
+        <source>Итог поиска</source>
+        <translation>Підсумок пошуку</translation>
+    </message>
+    <message>
+        <source>Места во всех специальностях</source>
+        <translation>Місця в усіх спеціальностях</translation>
+    </message>
+    <message>
+        <source>Двойной щелчок или Enter — сопоставить эту специальность с той, у которой с ней больше всего общих строк</source>
+        <translation>Подвійне клацання або Enter — зіставити цю спеціальність із тією, що має з нею найбільше спільних рядків</translation>
+    </message>
+    <message>
+        <source>Индекс</source>
+        <translation>Індекс</translation>
+    </message>
+    <message>
+        <source>Специальность</source>
+        <translation>Спеціальність</translation>
+    </message>
+    <message>
+        <source>Место</source>
+        <translation>Місце</translation>
+    </message>
+    <message>
+        <source>Строк</source>
+        <translation>Рядків</translation>
+    </message>
+    <message>
+        <source>Всего мест</source>
+        <translation>Усього місць</translation>
+    </message>
+    <message>
+        <source>Бюджет</source>
+        <translation>Бюджет</translation>
+    </message>
+    <message>
+        <source>В бюджете</source>
+        <translation>У бюджеті</translation>
+    </message>
+    <message>
+        <source>Выше и в других списках</source>
+        <translation>Вище і в інших списках</translation>
+    </message>
+    <message>
+        <source>Место, если они уйдут</source>
+        <translation>Місце, якщо вони підуть</translation>
+    </message>
+    <message>
+        <source>Тёзки (места)</source>
+        <translation>Тезки (місця)</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV…</source>
+        <translation>Зберегти CSV…</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу в CSV</source>
+        <translation>Зберегти таблицю в CSV</translation>
+    </message>
+    <message>
+        <source>«%1» во всех специальностях</source>
+        <translation>«%1» в усіх спеціальностях</translation>
+    </message>
+    <message>
+        <source>«%1» нет ни в одном из %2 загруженных списков.</source>
+        <translation>«%1» немає в жодному з %2 завантажених списків.</translation>
+    </message>
+    <message>
+        <source>«%1»: строк — %2, в %3 из %4 загруженных списков.</source>
+        <translation>«%1»: рядків — %2, у %3 з %4 завантажених списків.</translation>
+    </message>
+    <message>
+        <source>Загрузка отменена, не загружено списков: %1.</source>
+        <translation>Завантаження скасовано, не завантажено списків: %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить:</source>
+        <translation>Не вдалося завантажити:</translation>
+    </message>
+    <message>
+        <source>неизвестно</source>
+        <translation>невідомо</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>так</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>ні</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV</source>
+        <translation>Зберегти CSV</translation>
+    </message>
+    <message>
+        <source>во всех специальностях.csv</source>
+        <translation>в усіх спеціальностях.csv</translation>
+    </message>
 </context>
 <context>
     <name>vr::HeatMap</name>
@@ -134,6 +265,231 @@
     <message>
         <source>Отмена</source>
         <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Карта пересечений</source>
+        <translation>Карта перетинів</translation>
+    </message>
+</context>
+<context>
+    <name>vr::HelpMenu</name>
+    <message>
+        <source>Полоса слева: строка в пределах бюджетных мест специальности 1</source>
+        <translation>Смуга ліворуч: рядок у межах бюджетних місць спеціальності 1</translation>
+    </message>
+    <message>
+        <source>Полоса справа: строка в пределах бюджетных мест специальности 2</source>
+        <translation>Смуга праворуч: рядок у межах бюджетних місць спеціальності 2</translation>
+    </message>
+    <message>
+        <source>Сплошная черта: конец бюджетных мест — ниже неё на бюджет не проходят</source>
+        <translation>Суцільна лінія: кінець бюджетних місць — нижче неї на бюджет не проходять</translation>
+    </message>
+    <message>
+        <source>Пунктирная черта: конец всех мест специальности</source>
+        <translation>Пунктирна лінія: кінець усіх місць спеціальності</translation>
+    </message>
+    <message>
+        <source>Подсвеченная строка: найдена по «Найти себя»; ярче — выбранная из найденных</source>
+        <translation>Підсвічений рядок: знайдений через «Знайти себе»; яскравіше — вибраний зі знайдених</translation>
+    </message>
+    <message>
+        <source>Вторая полоса слева: строка новая с прошлой версии списка</source>
+        <translation>Друга смуга ліворуч: рядок новий порівняно з попередньою версією списку</translation>
+    </message>
+    <message>
+        <source>Вторая полоса слева: строка поднялась с прошлой версии</source>
+        <translation>Друга смуга ліворуч: рядок піднявся порівняно з попередньою версією</translation>
+    </message>
+    <message>
+        <source>Вторая полоса слева: строка опустилась с прошлой версии</source>
+        <translation>Друга смуга ліворуч: рядок опустився порівняно з попередньою версією</translation>
+    </message>
+    <message>
+        <source>Точки под строкой: такие же балл и имя есть ещё в одной строке списка — это может быть другой человек</source>
+        <translation>Точки під рядком: такі самі бал та ім’я є ще в одному рядку списку — це може бути інша людина</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Довідка</translation>
+    </message>
+    <message>
+        <source>Клавиши</source>
+        <translation>Клавіші</translation>
+    </message>
+    <message>
+        <source>Обозначения</source>
+        <translation>Позначення</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>Про програму</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>В списке специальностей: загрузить список выбранной специальности или страницы, адрес которой введён</source>
+        <translation>У списку спеціальностей: завантажити список вибраної спеціальності або сторінки, адресу якої введено</translation>
+    </message>
+    <message>
+        <source>Стрелки, Page Up, Page Down</source>
+        <translation>Стрілки, Page Up, Page Down</translation>
+    </message>
+    <message>
+        <source>В списке специальностей: выбрать другую</source>
+        <translation>У списку спеціальностей: вибрати іншу</translation>
+    </message>
+    <message>
+        <source>Enter, Shift+Enter</source>
+        <translation>Enter, Shift+Enter</translation>
+    </message>
+    <message>
+        <source>В поле поиска: следующая / предыдущая найденная строка</source>
+        <translation>У полі пошуку: наступний / попередній знайдений рядок</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <translation>Escape</translation>
+    </message>
+    <message>
+        <source>Закрыть строку поиска; фокус возвращается туда, где был</source>
+        <translation>Закрити рядок пошуку; фокус повертається туди, де був</translation>
+    </message>
+    <message>
+        <source>В списке: копировать выделенное</source>
+        <translation>У списку: копіювати виділене</translation>
+    </message>
+    <message>
+        <source>В списке: выделить всё</source>
+        <translation>У списку: виділити все</translation>
+    </message>
+    <message>
+        <source>Tab, Shift+Tab</source>
+        <translation>Tab, Shift+Tab</translation>
+    </message>
+    <message>
+        <source>Перейти к следующему / предыдущему полю</source>
+        <translation>Перейти до наступного / попереднього поля</translation>
+    </message>
+    <message>
+        <source>F10, Alt</source>
+        <translation>F10, Alt</translation>
+    </message>
+    <message>
+        <source>Перейти в меню</source>
+        <translation>Перейти до меню</translation>
+    </message>
+    <message>
+        <source>Вредители %1</source>
+        <translation>Шкідники %1</translation>
+    </message>
+    <message>
+        <source>Сравнивает списки поступающих двух специальностей.</source>
+        <translation>Порівнює списки вступників двох спеціальностей.</translation>
+    </message>
+    <message>
+        <source>Лицензия: GNU GPL 3.0 или более поздняя (GPL-3.0-or-later).</source>
+        <translation>Ліцензія: GNU GPL 3.0 або пізніша (GPL-3.0-or-later).</translation>
+    </message>
+    <message>
+        <source>Сайт: %1</source>
+        <translation>Сайт: %1</translation>
+    </message>
+    <message>
+        <source>Настройки: %1</source>
+        <translation>Налаштування: %1</translation>
+    </message>
+    <message>
+        <source>История: %1</source>
+        <translation>Історія: %1</translation>
+    </message>
+    <message>
+        <source>не ведётся</source>
+        <translation>не ведеться</translation>
+    </message>
+    <message>
+        <source>Результаты: %1</source>
+        <translation>Результати: %1</translation>
+    </message>
+    <message>
+        <source>Что делают</source>
+        <translation>Що роблять</translation>
+    </message>
+</context>
+<context>
+    <name>vr::HistoryDialog</name>
+    <message>
+        <source>История</source>
+        <translation>Історія</translation>
+    </message>
+    <message>
+        <source>Сейчас история не ведётся.</source>
+        <translation>Зараз історія не ведеться.</translation>
+    </message>
+    <message>
+        <source>История не ведётся: файл «%1» открыть не удалось.</source>
+        <translation>Історія не ведеться: файл «%1» не вдалося відкрити.</translation>
+    </message>
+    <message>
+        <source>История пишется в файл «%1»; его ещё нет.</source>
+        <translation>Історія записується у файл «%1»; його ще немає.</translation>
+    </message>
+    <message>
+        <source>История пишется в файл «%1», %2.</source>
+        <translation>Історія записується у файл «%1», %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Вести историю загруженных списков</source>
+        <translation>&amp;Вести історію завантажених списків</translation>
+    </message>
+    <message>
+        <source>Файл истории</source>
+        <translation>Файл історії</translation>
+    </message>
+    <message>
+        <source>Выбрать…</source>
+        <translation>Вибрати…</translation>
+    </message>
+    <message>
+        <source>По умолчанию</source>
+        <translation>Типово</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Застосувати</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>&amp;Файл:</source>
+        <translation>&amp;Файл:</translation>
+    </message>
+    <message>
+        <source>Укажите файл истории или выключите её.</source>
+        <translation>Вкажіть файл історії або вимкніть її.</translation>
+    </message>
+    <message>
+        <source>«%1» — папка; история нужна в файле.</source>
+        <translation>«%1» — тека; історію треба зберігати у файлі.</translation>
+    </message>
+</context>
+<context>
+    <name>vr::HistoryFileDialog</name>
+    <message>
+        <source>Файл истории</source>
+        <translation>Файл історії</translation>
+    </message>
+    <message>
+        <source>История (*.sqlite)</source>
+        <translation>Історія (*.sqlite)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>Усі файли (*)</translation>
     </message>
 </context>
 <context>
@@ -245,6 +601,14 @@
         <source>Карта в PNG</source>
         <translation>Карта в PNG</translation>
     </message>
+    <message>
+        <source>Карта пересечений</source>
+        <translation>Карта перетинів</translation>
+    </message>
+    <message>
+        <source>Пересечения с выбранной специальностью</source>
+        <translation>Перетини з вибраною спеціальністю</translation>
+    </message>
 </context>
 <context>
     <name>vr::PaneView</name>
@@ -291,6 +655,14 @@
     <message>
         <source>, выбрана строка </source>
         <translation>, вибрано рядок </translation>
+    </message>
+    <message>
+        <source>с тёзками: %1</source>
+        <translation>з тезками: %1</translation>
+    </message>
+    <message>
+        <source>Строка %1: у этих балла и имени есть тёзка в одном из списков</source>
+        <translation>Рядок %1: у цих бала та імені є тезка в одному зі списків</translation>
     </message>
 </context>
 <context>
@@ -650,6 +1022,46 @@
         <source>Окна истории сменят язык, когда откроются снова.</source>
         <translation>Вікна історії змінять мову, коли відкриються знову.</translation>
     </message>
+    <message>
+        <source>Выберите специальность и нажмите Enter, или откройте файл</source>
+        <translation>Виберіть спеціальність і натисніть Enter або відкрийте файл</translation>
+    </message>
+    <message>
+        <source>Строка состояния</source>
+        <translation>Рядок стану</translation>
+    </message>
+    <message>
+        <source>История…</source>
+        <translation>Історія…</translation>
+    </message>
+    <message>
+        <source>Загрузка отменена. Показать то, что успели загрузить?</source>
+        <translation>Завантаження скасовано. Показати те, що встигли завантажити?</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Так</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>Ні</translation>
+    </message>
+    <message>
+        <source>; тёзок: %1</source>
+        <translation>; тезок: %1</translation>
+    </message>
+    <message>
+        <source>История выключена: загруженные списки не записываются.</source>
+        <translation>Історію вимкнено: завантажені списки не записуються.</translation>
+    </message>
+    <message>
+        <source>История — в файле «%1», %2.</source>
+        <translation>Історія — у файлі «%1», %2.</translation>
+    </message>
+    <message>
+        <source>История не ведётся.</source>
+        <translation>Історія не ведеться.</translation>
+    </message>
 </context>
 <context>
     <name>vr::WindowHistory</name>
@@ -700,6 +1112,14 @@
     <message>
         <source>Место этого имени в каждой сохранённой версии списков</source>
         <translation>Місце цього імені в кожній збереженій версії списків</translation>
+    </message>
+    <message>
+        <source>Что изменилось в списке 1…</source>
+        <translation>Що змінилося у списку 1…</translation>
+    </message>
+    <message>
+        <source>Что изменилось в списке 2…</source>
+        <translation>Що змінилося у списку 2…</translation>
     </message>
 </context>
 </TS>

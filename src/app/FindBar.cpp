@@ -302,6 +302,10 @@ void FindBar::changeEvent(QEvent* event) {
         field_->setAccessibleDescription(
             tr("Enter — следующее совпадение, Shift+Enter — предыдущее, Esc — закрыть"));
         figures_->setAccessibleName(tr("Место в списках"));
+        everywhere_->setText(tr("Во всех специальностях"));
+        everywhere_->setToolTip(tr("Место в списке каждой специальности каталога"));
+        widgetForAction(everywhere_)->setAccessibleName(tr("Искать во всех специальностях"));
+        NameClearButton();
         if (!isHidden()) {
             Show();
         }

@@ -489,6 +489,7 @@ void TForm1::Retranslate() {
     ui_.OpenFolderLink->setText(tr("<a href=\"open\">Открыть папку</a>"));
     ui_.OpenFolderLink->setAccessibleName(tr("Открыть папку результатов"));
     ui_.SiteLabel->setText(tr("Сайт: ") + QString::fromStdString(site_.root));
+    statusBar()->setAccessibleName(tr("Строка состояния"));
     history_->Retranslate();
     if (help_ != nullptr) {
         help_->Retranslate();

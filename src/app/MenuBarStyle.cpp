@@ -9,8 +9,10 @@ namespace vr {
 
 namespace {
 
-// Space between a caption and its shortcut.
-constexpr int kGap = 8;
+// Room for the shortcut beyond its own width: the caption's padding stands between the two, and
+// this little after it, so that the six commands, the file and site drop-down, "Язык" and
+// "Справка" share one row of the window's width.
+constexpr int kGap = 3;
 
 // The shortcut of the bar's item the option paints, as the keyboard shows it.
 QString ShortcutOf(const QStyleOptionMenuItem& item, const QWidget* widget) {

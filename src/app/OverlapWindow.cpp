@@ -355,6 +355,12 @@ void OverlapWindow::changeEvent(QEvent* event) {
         for (const auto& [column, text] : headers) {
             Table->horizontalHeaderItem(column)->setText(text);
         }
+        SpecialtyBox->setAccessibleName(tr("Специальность"));
+        Table->setAccessibleName(tr("Пересечения с выбранной специальностью"));
+        MapView->setAccessibleName(HeatMap::tr("Карта пересечений"));
+        if (auto* scroll = qobject_cast<QScrollArea*>(MapView->parentWidget()->parentWidget())) {
+            scroll->setAccessibleName(tr("Карта пересечений"));
+        }
         if (auto* specialty = findChild<QLabel*>(QStringLiteral("SpecialtyLabel"))) {
             specialty->setText(tr("Специальность:"));
         }

@@ -60,7 +60,7 @@ MarkColors MarkColorsFor(const QPalette& palette) {
             .added = QColor(60, 200, 110),
             .up = QColor(60, 200, 210),
             .down = QColor(230, 110, 210),
-            .namesake = QColor(225, 150, 195)};
+            .namesake = QColor(204, 121, 167)};
 }
 
 void PaneView::SetMarks(PaneMarks marks) {

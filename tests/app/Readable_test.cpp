@@ -213,15 +213,14 @@ TEST_F(HelpTest, TheHelpMenuHoldsKeysLegendAndAbout) {
         << keys.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+F = Найти себя")));
     EXPECT_TRUE(keys.contains(QStringLiteral("F1 = Клавиши")));
-    EXPECT_TRUE(
-        keys.contains(QStringLiteral("Ctrl+Alt+2 = Что изменилось — Камера "
-                                     "предварительного заключения (Специальность 2)")));
+    EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+Alt+2 = Что изменилось в списке 2")))
+        << keys.join(QLatin1Char('\n')).toStdString();
 
     // The legend: a sample pane for each mark, painted as the panes paint it.
     help->Legend()->trigger();
     ASSERT_NE(help->LegendDialog(), nullptr);
     const QList<PaneView*> samples = help->LegendDialog()->findChildren<PaneView*>();
-    ASSERT_EQ(samples.size(), 8);
+    ASSERT_EQ(samples.size(), 9);
     EXPECT_EQ(samples[0]->Marks().zones.front(), kInBudget1);
     EXPECT_EQ(samples[2]->Marks().budgetRule, std::optional<std::size_t>(1));
     for (const PaneView* sample : samples) {
