@@ -540,7 +540,7 @@ void TForm1::StartUp() {
 }
 
 bool AskToShowPartialMap(QWidget* window) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Все специальности"),
+    QMessageBox box(QMessageBox::Question, TForm1::tr("Все специальности"),
                     TForm1::tr("Загрузка отменена. Показать то, что успели загрузить?"),
                     QMessageBox::NoButton, window);
     QPushButton* yes = box.addButton(TForm1::tr("Да"), QMessageBox::YesRole);
