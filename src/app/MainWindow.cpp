@@ -486,7 +486,7 @@ void TForm1::Retranslate() {
         ShowPlaceValue(value, caption, value->text());
     }
     NameByCaptions();
-    ui_.OpenFolderLink->setText(tr("<a href=\"open\">Открыть папку</a>"));
+    ui_.OpenFolderLink->SetLink(tr("<a href=\"open\">Открыть папку</a>"));
     ui_.OpenFolderLink->setAccessibleName(tr("Открыть папку результатов"));
     ui_.SiteLabel->setText(tr("Сайт: ") + QString::fromStdString(site_.root));
     statusBar()->setAccessibleName(tr("Строка состояния"));
