@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/StatusTexts.h"
+#include "app/Translations.h"
 #include "session/FailureText.h"
 #include "text/TerminalText.h"
 
@@ -16,7 +17,11 @@ QString ErrorText(const char* message) {
 }
 
 QString ErrorCaption() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (CurrentLanguage() == Language::Original) {
+        return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    }
+    // A file name reads as nothing in Ukrainian or English: the box is titled as the window.
+    return QCoreApplication::translate("vr::TForm1", "Вредители");
 }
 
 QString ShownText(const QString& text) {

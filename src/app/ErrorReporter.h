@@ -20,7 +20,8 @@ using ErrorReporter = std::function<void(const QString& text)>;
 // character sorts after ".".
 QString ErrorText(const char* message);
 
-// The caption of a failure box: the program's file name without its extension.
+// The caption of a failure box: the program's file name without its extension in the original
+// language, the window's title in a translated one.
 QString ErrorCaption();
 
 // The text a message box shows: a message longer than kShownLength characters keeps its

@@ -486,7 +486,7 @@ void TForm1::Retranslate() {
         ShowPlaceValue(value, caption, value->text());
     }
     NameByCaptions();
-    ui_.OpenFolderLink->setText(tr("<a href=\"open\">Открыть папку</a>"));
+    ui_.OpenFolderLink->SetLink(tr("<a href=\"open\">Открыть папку</a>"));
     ui_.OpenFolderLink->setAccessibleName(tr("Открыть папку результатов"));
     ui_.SiteLabel->setText(tr("Сайт: ") + QString::fromStdString(site_.root));
     statusBar()->setAccessibleName(tr("Строка состояния"));
@@ -540,7 +540,7 @@ void TForm1::StartUp() {
 }
 
 bool AskToShowPartialMap(QWidget* window) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Все специальности"),
+    QMessageBox box(QMessageBox::Question, TForm1::tr("Все специальности"),
                     TForm1::tr("Загрузка отменена. Показать то, что успели загрузить?"),
                     QMessageBox::NoButton, window);
     QPushButton* yes = box.addButton(TForm1::tr("Да"), QMessageBox::YesRole);

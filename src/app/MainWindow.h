@@ -24,6 +24,7 @@
 #include "app/FileDialogs.h"
 #include "app/FindBar.h"
 #include "app/FindEverywhereWindow.h"
+#include "app/FolderLink.h"
 #include "app/HelpMenu.h"
 #include "app/OverlapWindow.h"
 #include "app/OverrideCursor.h"
@@ -226,7 +227,7 @@ class TForm1 : public QMainWindow, private SessionView {
         QAction* ResultsCommand = nullptr;
         QAction* HistoryCommand = nullptr;
         QLabel* SiteLabel = nullptr;
-        QLabel* OpenFolderLink = nullptr;
+        FolderLink* OpenFolderLink = nullptr;
         QMenu* LanguageMenu = nullptr;
     };
 

@@ -130,10 +130,9 @@ void TForm1::ChooseLanguage(Language language) {
 
 void TForm1::BuildSiteAndFolderLabels() {
     QStatusBar* status = statusBar();
-    auto* link = new QLabel(status);
+    auto* link = new FolderLink(status);
     link->setObjectName(QStringLiteral("OpenFolderLink"));
-    link->setTextFormat(Qt::RichText);
-    link->setText(tr("<a href=\"open\">Открыть папку</a>"));
+    link->SetLink(tr("<a href=\"open\">Открыть папку</a>"));
     link->setAccessibleName(tr("Открыть папку результатов"));
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     link->hide();

@@ -29,9 +29,11 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "ModalDriver.h"
 #include "WindowFixture.h"
 #include "app/ChangesDialog.h"
 #include "app/CommandGate.h"
+#include "app/ErrorReporter.h"
 #include "app/FetchDialog.h"
 #include "app/FileDialogs.h"
 #include "app/MainWindow.h"
@@ -615,6 +617,43 @@ TEST_F(LanguageTest, FailuresOfTheCoreAreSaidInTheLanguage) {
     };
     for (const auto& [english, ukrainian] : forms) {
         EXPECT_EQ(StatusTexts::Failure(QString::fromUtf8(english)), ukrainian);
+    }
+}
+
+// --- the message boxes' titles ---
+
+// A failure box keeps the program's file name as its caption in the original language; in a
+// translation every box is titled in that language.
+TEST_F(LanguageTest, MessageBoxesAreTitledInTheLanguage) {
+    struct Case {
+        Language language;
+        QString failure;
+        QString partialMap;
+    };
+    const Case cases[] = {
+        {Language::Original, QStringLiteral("test_app"), QStringLiteral("Все специальности")},
+        {Language::Ukrainian, QStringLiteral("Шкідники"), QStringLiteral("Усі спеціальності")},
+        {Language::English, QStringLiteral("Pests"), QStringLiteral("All specialties")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(LanguageCode(c.language).toStdString());
+        Use(c.language);
+        EXPECT_EQ(ErrorCaption(), c.failure);
+        QString shown;
+        EXPECT_TRUE(test::WhileModal<QMessageBox>(
+            [] { ShowErrorBox(QStringLiteral("Stream write error.")); },
+            [&](QMessageBox& box) {
+                shown = box.windowTitle();
+                box.accept();
+            }));
+        EXPECT_EQ(shown, c.failure);
+        shown.clear();
+        EXPECT_TRUE(test::WhileModal<QMessageBox>([] { AskToShowPartialMap(nullptr); },
+                                                  [&](QMessageBox& box) {
+                                                      shown = box.windowTitle();
+                                                      box.reject();
+                                                  }));
+        EXPECT_EQ(shown, c.partialMap);
     }
 }
 

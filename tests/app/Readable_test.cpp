@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "WindowFixture.h"
+#include "app/FolderLink.h"
 #include "app/HelpMenu.h"
 #include "app/MainWindow.h"
 #include "app/PaneView.h"
@@ -177,6 +178,59 @@ TEST_P(ReadableTest, CaptionsAndTheEmptyPanesHintAreReadable) {
     EXPECT_GE(Contrast(hint, base), 4.5);
     const QImage result = window.Memo3()->viewport()->grab().toImage();
     EXPECT_EQ(StrongestAgainst(result, result.rect(), base), base);  // a result pane stays blank
+}
+
+TEST_P(ReadableTest, TheStatusBarsFolderLinkIsReadable) {
+    test::WindowFixture fixture;
+    fixture.Open(3);
+    TForm1& window = *fixture.window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QLabel* link = window.OpenFolderLink();
+    link->show();  // as after a match
+    QApplication::processEvents();
+    ASSERT_GT(link->width(), 0);
+    const QImage image = link->grab().toImage();
+    const QColor background(image.pixel(image.width() - 1, 0));
+    EXPECT_EQ(background, palette.color(QPalette::Window));
+    const QColor text = StrongestAgainst(image, image.rect(), background);
+    EXPECT_GE(Contrast(text, background), 4.5) << text.name().toStdString();
+    // Still drawn as a link: the palette's own link colour where it reads, underlined.
+    if (std::string_view(GetParam()) == "light") {
+        EXPECT_EQ(text, palette.color(QPalette::Link));
+    }
+}
+
+// A theme's own link colour is kept wherever it reads on the window's background.
+TEST(ReadableLinkColour, KeepsTheThemesLinkColourWhereItReads) {
+    struct Case {
+        QColor window, text, link, drawn;
+    };
+    const Case cases[] = {
+        {.window = QColor(239, 239, 239),
+         .text = Qt::black,
+         .link = QColor(0, 0, 255),
+         .drawn = QColor(0, 0, 255)},
+        {.window = QColor(53, 53, 53),
+         .text = QColor(220, 220, 220),
+         .link = QColor(0, 0, 255),
+         .drawn = QColor(220, 220, 220)},  // 1.4:1 the default blue: the text's colour instead
+        {.window = QColor(53, 53, 53),
+         .text = QColor(220, 220, 220),
+         .link = QColor(138, 180, 248),
+         .drawn = QColor(138, 180, 248)},  // 5.8:1
+        {.window = QColor(239, 239, 239),
+         .text = Qt::black,
+         .link = QColor(120, 160, 255),
+         .drawn = Qt::black},  // 2.4:1, a pale blue on a light theme
+    };
+    for (const Case& c : cases) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, c.window);
+        palette.setColor(QPalette::WindowText, c.text);
+        palette.setColor(QPalette::Link, c.link);
+        EXPECT_EQ(ReadableLinkColour(palette), c.drawn) << c.link.name().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ReadableTest, ::testing::Values("light", "dark"));

@@ -76,12 +76,13 @@ def check_soon(what, read, expected, timeout=30):
 class Road:
     """One run of the program on the demo site, with what the window should show."""
 
-    def __init__(self, session, demo, program, workdir, root, artifacts):
+    def __init__(self, session, demo, program, workdir, root, artifacts, extra_args=(),
+                 pane_captions=None, log_name="vrediteli.log"):
         from window import Window
         self.session, self.demo, self.work, self.root = session, demo, workdir, root
         self.proc = session.start_program(program, root, workdir,
-                                          os.path.join(artifacts, "vrediteli.log"))
-        self.win = Window(session, self.proc)
+                                          os.path.join(artifacts, log_name), extra_args)
+        self.win = Window(session, self.proc, pane_captions)
 
     def check_panes(self, when, expected):
         for number, lines in expected.items():
@@ -188,6 +189,8 @@ def typical_road(session, demo, args, work, root, artifacts):
     road.command("Задержать вредителей!")
     road.check_match(road.pane_list(32), road.pane_list(29), titles[32], titles[29],
                      "of two site lists", spoil=args.break_expectation)
+    # What the Ukrainian run must show and write byte for byte.
+    russian = ({n: win.pane_text(n) for n in range(1, 6)}, road.result_files())
     command_line_agrees(args.vrediteli, demo, root, work, titles[32], titles[29],
                         road.result_files(), road.pane_list(32), road.pane_list(29))
     overlap_agrees(args.vrediteli, demo, root, work)
@@ -254,6 +257,57 @@ def typical_road(session, demo, args, work, root, artifacts):
     session.stop_program(session.servers.pop("stalling"))
 
     failure_roads_in_a_running_window(road, demo, file1, completed)
+    session.stop_program(road.proc)
+    return russian
+
+
+# The Ukrainian window: its panes' names and its menu bar; the Russian captions must be gone.
+UK_PANE_CAPTIONS = {
+    1: "Камера попереднього ув’язнення (Спеціальність 1)",
+    2: "Камера попереднього ув’язнення (Спеціальність 2)",
+    3: "Загальна камера (вони подали на 2 спеціальності)",
+    4: "Камера суворого режиму №1",
+    5: "Камера суворого режиму №2",
+}
+UK_MENU = ["Затримати шкідників!", "Стерти шкідників з лиця Землі!", "З файлу 1", "З файлу 2",
+           "Знайти себе…", "Усі спеціальності…", "Файли і сайт", "Мова", "Довідка"]
+RU_MENU = ["Задержать вредителей!", "Стереть вредителей с лица Земли!", "Из файла 1",
+           "Из файла 2", "Найти себя…", "Все специальности…", "Файлы и сайт", "Язык", "Справка"]
+
+
+def ukrainian_road(session, demo, args, scratch, root, artifacts, russian):
+    """The same two site lists matched in a window started with --lang uk: the captions are
+    Ukrainian, the panes and the result files are the Russian run's byte for byte."""
+    work = os.path.join(scratch, "work-uk")
+    os.makedirs(work)
+    road = Road(session, demo, args.vrediteli, work, root, artifacts, ("--lang", "uk"),
+                UK_PANE_CAPTIONS, "vrediteli-uk.log")
+    win, titles = road.win, demo.titles()
+    win.wait_shown()
+    log("in Ukrainian: the window's title, its menu bar and its panes' captions")
+    check("window title with --lang uk", win.frame().name, "Шкідники")
+    menu = win.menu_captions()
+    missing = [c for c in UK_MENU if c not in menu]
+    left = [c for c in RU_MENU if c in menu]
+    if missing or left:
+        raise E2eFailure(f"menu bar with --lang uk: {menu}; missing {missing}, Russian {left}")
+    for n in range(1, 6):
+        win.pane(n)  # found by its Ukrainian name
+    win.pick(1, 32)
+    check_soon("selector 1 after picking item 32 (uk)", lambda: win.selector_text(1), titles[32])
+    check_soon("pane 1 (uk)", lambda: win.pane_text(1), russian[0][1])
+    win.pick(2, 29)
+    check_soon("pane 2 (uk)", lambda: win.pane_text(2), russian[0][2])
+    road.command("Затримати шкідників!")
+    panes, files = russian
+    for n in range(3, 6):
+        check_soon(f"pane {n} after matching (uk)", lambda n=n: win.pane_text(n), panes[n])
+    check("result files (uk)", road.result_files(), files)
+    both, only1, only2 = (panes[n].count("\n") for n in range(3, 6))  # lines but the header
+    road.check_status("after matching (uk)",
+                      f"В обох списках: {both}, лише в першому: {only1}, лише в другому: "
+                      f"{only2}. Файли — у теці {os.path.join(work, model.RESULT_DIR)}",
+                      first_line=True)
     session.stop_program(road.proc)
 
 
@@ -510,7 +564,8 @@ def main():
 
         session.start_desktop()
         root = session.start_server("demo", os.path.join(demo_dir, "site"))
-        typical_road(session, demo, args, work, root, artifacts)
+        russian = typical_road(session, demo, args, work, root, artifacts)
+        ukrainian_road(session, demo, args, scratch, root, artifacts, russian)
 
         empty = os.path.join(scratch, "empty-site")
         os.makedirs(empty)

@@ -275,12 +275,13 @@ class Session:
 
     # ---- the program ------------------------------------------------------------------
 
-    def start_program(self, program, site_root, workdir, log_path):
+    def start_program(self, program, site_root, workdir, log_path, extra_args=()):
         env = dict(self.env)
         env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
                     "QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": "1"})
         with open(log_path, "ab") as out:
-            return self.procs.start("vrediteli", [program, "--site-root", site_root],
+            return self.procs.start("vrediteli",
+                                    [program, "--site-root", site_root, *extra_args],
                                     cwd=workdir, env=env, stdout=out, stderr=out)
 
     def start_command(self, name, argv, workdir, log_path, env_changes):

@@ -77,9 +77,11 @@ class Alert:
 
 
 class Window:
-    def __init__(self, session, proc):
+    def __init__(self, session, proc, pane_captions=None):
         self.session = session
         self.proc = proc
+        # The panes' names in the window's language (the original ones unless told).
+        self.pane_captions = pane_captions or PANE_CAPTIONS
         self.app = wait_for("the program on the accessibility bus", self._find_app, timeout=60)
         # Names and states change while we look; no event loop runs here to refresh a cache.
         self.app.set_cache_mask(Atspi.Cache.NONE)
@@ -110,7 +112,7 @@ class Window:
         return [c for c in _children(self._client()) if c.getRoleName() == role]
 
     def pane(self, number):
-        caption = PANE_CAPTIONS[number]
+        caption = self.pane_captions[number]
         for obj in self._of_role("text"):
             if obj.name == caption:
                 return obj
@@ -157,7 +159,7 @@ class Window:
         return names
 
     def selector(self, number):
-        caption = PANE_CAPTIONS[number] + ":"
+        caption = self.pane_captions[number] + ":"
         boxes = [b for b in self._of_role("combo box") if caption in self.labelled_by(b)]
         if len(boxes) != 1:
             raise E2eFailure(f"expected one selector labelled {caption!r}, found {len(boxes)}")
@@ -178,6 +180,10 @@ class Window:
     def selector_items(self, number):
         lists = [c for c in _children(self.selector(number)) if c.getRoleName() == "list"]
         return [item.name for item in _children(lists[0])] if lists else []
+
+    def menu_captions(self):
+        bar = next(c for c in _children(self.frame()) if c.getRoleName() == "menu bar")
+        return [item.name for item in _children(bar)]
 
     def menu_item(self, caption):
         bar = next(c for c in _children(self.frame()) if c.getRoleName() == "menu bar")
