@@ -51,6 +51,24 @@ class EnterFilter : public QObject {
     std::function<void()> enter_;
 };
 
+// Calls `resized` after the watched widget has changed its size.
+class ResizeFilter : public QObject {
+  public:
+    ResizeFilter(std::function<void()> resized, QObject* parent)
+        : QObject(parent), resized_(std::move(resized)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            resized_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> resized_;
+};
+
 // What a desktop's title bar and borders add to a window, about.
 constexpr QSize kFrameAllowance(16, 40);
 
@@ -173,6 +191,8 @@ void OverlapWindow::BuildTable() {
     // Enter on a row does what a double click does (the view itself only reports it as
     // "activated", which a double click also is on some desktops).
     Table->installEventFilter(new EnterFilter([this] { ChooseRow(Table->currentRow()); }, Table));
+    // The viewport's size, which the table sets after its own resize event.
+    Table->viewport()->installEventFilter(new ResizeFilter([this] { FitTitleColumn(); }, Table));
     // Ctrl+Tab, which a table keeps to itself otherwise, leaves it too.
     for (const bool forward : {true, false}) {
         auto* leave = new QShortcut(forward ? QKeySequence(Qt::CTRL | Qt::Key_Tab)
@@ -334,6 +354,26 @@ void OverlapWindow::FillTable() {
             NumberItem(static_cast<double>(f.sharedInBudget), QString::number(f.sharedInBudget)));
     }
     Table->setSortingEnabled(true);
+    FitTitleColumn();
+}
+
+void OverlapWindow::FitTitleColumn() {
+    // The titles take the room the figures leave; with less room than they need (a small
+    // screen, longer headers in another language) they keep their width and the table scrolls
+    // sideways rather than cutting every title down to "…".
+    QHeaderView* header = Table->horizontalHeader();
+    int figures = 0;
+    for (int column = 0; column < Table->columnCount(); ++column) {
+        if (column != kTitleColumn) {
+            figures += header->sectionSize(column);
+        }
+    }
+    const QAbstractItemView* view = Table;  // where the column's size hint is public
+    const int wanted =
+        std::max(view->sizeHintForColumn(kTitleColumn), header->sectionSizeHint(kTitleColumn));
+    const bool room = Table->viewport()->width() - figures >= wanted;
+    header->setSectionResizeMode(kTitleColumn,
+                                 room ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 }
 
 void OverlapWindow::changeEvent(QEvent* event) {
@@ -355,6 +395,7 @@ void OverlapWindow::changeEvent(QEvent* event) {
         for (const auto& [column, text] : headers) {
             Table->horizontalHeaderItem(column)->setText(text);
         }
+        FitTitleColumn();
         SpecialtyBox->setAccessibleName(tr("Специальность"));
         Table->setAccessibleName(tr("Пересечения с выбранной специальностью"));
         MapView->setAccessibleName(HeatMap::tr("Карта пересечений"));

@@ -87,6 +87,8 @@ class OverlapWindow : public QWidget {
     void PlaceOnScreen();
     // The pair of the selected specialty and the table's row: matched in the main window.
     void ChooseRow(int row);
+    // The specialty column stretched when the titles fit, as wide as they need otherwise.
+    void FitTitleColumn();
     void BuildControls();
     void BuildTable();
     void LayOut(QWidget* map);

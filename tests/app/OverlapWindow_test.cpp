@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -120,6 +121,26 @@ TEST_F(OverlapWindowTest, TableOfTheSelectedSpecialty) {
     map.SpecialtyBox->setCurrentIndex(2);
     EXPECT_EQ(map.Selected(), 2u);
     EXPECT_EQ(cells(0), (QStringList{Title(0), "100", "10", "3", "2", "50", "2"}));
+}
+
+TEST_F(OverlapWindowTest, TitlesKeepTheirWidthWhenTheTableIsNarrow) {
+    window->AllSpecialties()->trigger();
+    OverlapWindow& map = Map();
+    map.show();
+    QHeaderView* header = map.Table->horizontalHeader();
+    const QAbstractItemView* view = map.Table;  // where the column's size hint is public
+    const int titles = view->sizeHintForColumn(0);
+    // Wide: the titles take the room the figures leave.
+    map.resize(2600, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
+    EXPECT_GE(header->sectionSize(0), titles);
+    // Narrow: they keep their width and the table scrolls sideways.
+    map.Table->setMinimumWidth(0);
+    map.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    EXPECT_GE(header->sectionSize(0), titles);
 }
 
 TEST_F(OverlapWindowTest, SortedByTheSelectedSpecialtysOverlaps) {
