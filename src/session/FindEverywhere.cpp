@@ -225,7 +225,10 @@ std::string EverywhereCsv(const EverywhereResult& found) {
     for (const SpecialtyStanding& s : found.specialties) {
         std::string namesakes;
         for (const std::size_t place : s.namesakes) {
-            namesakes += (namesakes.empty() ? "" : " ") + std::to_string(place);
+            if (!namesakes.empty()) {
+                namesakes += ' ';
+            }
+            namesakes += std::to_string(place);
         }
         csv += std::to_string(s.index) + ',' + CsvField(Cp1251ToUtf8(s.title)) + ',' +
                std::to_string(s.place) + ',' + std::to_string(s.lines) + ',' +
