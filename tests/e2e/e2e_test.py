@@ -548,6 +548,11 @@ def main():
     signal.alarm(SUITE_DEADLINE)
 
     scratch = tempfile.mkdtemp(prefix="vr-e2e-")
+    # The commands run without a display keep their settings and history in the scratch
+    # folder, not in the home of whoever runs the tests.
+    cli_home = os.path.join(scratch, "cli-home")
+    os.environ.update({"HOME": cli_home, "XDG_CONFIG_HOME": os.path.join(cli_home, ".config"),
+                       "XDG_DATA_HOME": os.path.join(cli_home, ".local", "share")})
     artifacts = os.path.abspath(args.artifacts or os.path.join(scratch, "artifacts"))
     os.makedirs(artifacts, exist_ok=True)
     session = Session(scratch, preexec=die_with_parent)

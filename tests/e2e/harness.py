@@ -174,7 +174,12 @@ class Session:
         self.display = f":{number}"
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("DBUS_", "AT_SPI", "QT_", "WAYLAND", "XDG_"))}
+        # A home of its own: the settings and the history the windows keep never mix with the
+        # user's, nor with those of an earlier run.
+        home = tempfile.mkdtemp(prefix="home-", dir=self.scratch)
         env.update({"DISPLAY": self.display, "XDG_RUNTIME_DIR": runtime,
+                    "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+                    "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
                     "NO_AT_BRIDGE": "0", "LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
         dbus = self.procs.start(
             "dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address"],
