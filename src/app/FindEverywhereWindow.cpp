@@ -4,13 +4,13 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "app/RowTable.h"
 #include "text/Cp1251.h"
 #include "text/FileIO.h"
 #include "text/TypedText.h"
@@ -75,7 +75,6 @@ FindEverywhereWindow::FindEverywhereWindow(ErrorReporter report, CommandGate& ga
     Table->setAccessibleDescription(
         tr("Двойной щелчок или Enter — сопоставить эту специальность с той, у которой с ней "
            "больше всего общих строк"));
-    Table->setColumnCount(kColumnCount);
     QStringList headers(kColumnCount);
     headers[kIndexColumn] = tr("Индекс");
     headers[kTitleColumn] = tr("Специальность");
@@ -87,15 +86,10 @@ FindEverywhereWindow::FindEverywhereWindow(ErrorReporter report, CommandGate& ga
     headers[kAboveColumn] = tr("Выше и в других списках");
     headers[kIfTheyLeaveColumn] = tr("Место, если они уйдут");
     headers[kNamesakesColumn] = tr("Тёзки (места)");
-    Table->setHorizontalHeaderLabels(headers);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->verticalHeader()->hide();
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Table->horizontalHeader()->setSectionResizeMode(kTitleColumn, QHeaderView::Stretch);
+    SetUpRowTable(*Table, headers, kTitleColumn);
     Table->setSortingEnabled(true);
     Table->horizontalHeader()->setSortIndicator(kIndexColumn, Qt::AscendingOrder);
-    Table->installEventFilter(this);
+    ChooseRowOnEnter(*Table, [this](int row) { ChooseRow(row); });
 
     CsvButton = new QPushButton(tr("Сохранить CSV…"), this);
     CsvButton->setObjectName(QStringLiteral("CsvButton"));
@@ -215,17 +209,6 @@ void FindEverywhereWindow::ChooseRow(int row) {
     // With no other list loaded the specialty is matched with itself.
     const std::optional<std::size_t> other = BestOtherList(panes, *selected);
     emit pairChosen(entry, other ? lists[*other].index : entry);
-}
-
-bool FindEverywhereWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Table && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Table->currentRow() >= 0) {
-            ChooseRow(Table->currentRow());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FindEverywhereWindow::ExportCsv() {

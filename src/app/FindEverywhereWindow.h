@@ -67,9 +67,6 @@ class FindEverywhereWindow : public QWidget {
     // The row's specialty as list 1 and the one sharing most keys with it as list 2.
     void ChooseRow(int row);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void FillTable();
 

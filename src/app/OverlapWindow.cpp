@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -19,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/RowTable.h"
 #include "app/StatusTexts.h"
 #include "app/WindowFit.h"
 #include "session/OverlapCsv.h"
@@ -28,28 +28,6 @@
 namespace vr {
 
 namespace {
-
-// Calls `enter` for Enter or Return on the watched widget, which then does not see the key.
-class EnterFilter : public QObject {
-  public:
-    EnterFilter(std::function<void()> enter, QObject* parent)
-        : QObject(parent), enter_(std::move(enter)) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                enter_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<void()> enter_;
-};
 
 // Calls `resized` after the watched widget has changed its size.
 class ResizeFilter : public QObject {
@@ -169,7 +147,6 @@ void OverlapWindow::BuildControls() {
 void OverlapWindow::BuildTable() {
     Table = new QTableWidget(this);
     Table->setObjectName(QStringLiteral("Table"));
-    Table->setColumnCount(kColumnCount);
     QStringList headers(kColumnCount);
     headers[kTitleColumn] = tr("Специальность");
     headers[kTotalColumn] = tr("Всего мест");
@@ -178,19 +155,12 @@ void OverlapWindow::BuildTable() {
     headers[kSharedColumn] = tr("Общих");
     headers[kShareColumn] = tr("Доля, %");
     headers[kSharedInBudgetColumn] = tr("Общих в бюджете");
-    Table->setHorizontalHeaderLabels(headers);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->verticalHeader()->hide();
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Table->horizontalHeader()->setSectionResizeMode(kTitleColumn, QHeaderView::Stretch);
+    SetUpRowTable(*Table, headers, kTitleColumn);
     Table->setMinimumWidth(560);
     Table->setAccessibleName(tr("Пересечения с выбранной специальностью"));
     // Tab leaves the table; the arrows move within it.
     Table->setTabKeyNavigation(false);
-    // Enter on a row does what a double click does (the view itself only reports it as
-    // "activated", which a double click also is on some desktops).
-    Table->installEventFilter(new EnterFilter([this] { ChooseRow(Table->currentRow()); }, Table));
+    ChooseRowOnEnter(*Table, [this](int row) { ChooseRow(row); });
     // The viewport's size, which the table sets after its own resize event.
     Table->viewport()->installEventFilter(new ResizeFilter([this] { FitTitleColumn(); }, Table));
     // Ctrl+Tab, which a table keeps to itself otherwise, leaves it too.
